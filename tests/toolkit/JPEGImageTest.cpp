@@ -138,22 +138,29 @@ TEST(JPEGImageTest, DecodesCmykPicturesToRgb) {
 }
 
 // Flat 8 x 8 blocks come back from libjpeg exactly at the highest quality, so each channel
-// shows the rounding of C K / 255: (200, 130, 60) under black 200 is (156.9, 102.0, 47.1).
+// shows the rounding of C K / 255: (200, 130, 60) under black 200 is (156.9, 102.0, 47.1),
+// 254 under black 128 is 127.498.
 TEST(JPEGImageTest, CmykChannelsAreRoundedToTheNearest) {
-    const std::uint8_t blocks[][4] = {{200, 130, 60, 200}, {255, 0, 128, 255}, {90, 255, 255, 0}};
+    const std::uint8_t blocks[][4] = {
+        {200, 130, 60, 200}, {255, 0, 128, 255}, {90, 255, 255, 0}, {254, 90, 255, 128}};
     const auto fill = [&](int, unsigned char* row) {
-        for (int x = 0; x < 24; ++x)
+        for (int x = 0; x < 32; ++x)
             std::copy_n(blocks[x / 8], 4, row + 4 * x);
     };
     for (bool marker : {false, true}) {
         SCOPED_TRACE(marker);
         TJPEGImage jpeg;
-        Load(jpeg, EncodeJpegRows(24, 8, 4, fill,
+        Load(jpeg, EncodeJpegRows(32, 8, 4, fill,
                                   [&](jpeg_compress_struct& cinfo) { cinfo.write_Adobe_marker = marker; }));
         const QImage& image = jpeg.Bitmap().Image();
         EXPECT_EQ(image.pixel(3, 4), qRgb(157, 102, 47));
         EXPECT_EQ(image.pixel(11, 4), qRgb(255, 0, 128));
         EXPECT_EQ(image.pixel(19, 4), qRgb(0, 0, 0));
+        EXPECT_EQ(image.pixel(31, 7), qRgb(127, 45, 128));
+        // Opaque in its bytes too, as a 32-bit RGB picture must be.
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(image.constScanLine(y)[4 * x + 3], 0xFF) << x << ", " << y;
     }
 }
 
