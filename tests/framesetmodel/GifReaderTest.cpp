@@ -323,6 +323,11 @@ TEST_F(GifReaderTest, TheTrailerEndsTheFileAndAFileWithoutOneLoadsItsCompleteFra
     int index = 0;
     EXPECT_EQ(NoLoadError, LoadGif(Animation(4).Bytes(), index));
     EXPECT_EQ(4, FrameCount);
+    // Cut right after the introducer of a next block.
+    ClearFrames();
+    index = 0;
+    EXPECT_EQ(NoLoadError, LoadGif(Animation(2).Raw({0x21}).Bytes(), index));
+    EXPECT_EQ(2, FrameCount);
 
     // A page a download appended, with false labels of every kind.
     const std::string page = "<!DOCTYPE html><p>" + Decoys(120) + ";,!</p>";
