@@ -13,8 +13,8 @@ void RequireBytes(TStream& Stream, std::int64_t Count) {
     if (Count > Stream.Remaining()) throw EReadError(SReadError);
 }
 
-// Reads the masks and colour table behind a 40-, 108- or 124-byte header; returns the pixel
-// byte count bfSize gives.
+// Reads the masks and colour table behind an info header of 40 bytes or more; returns the
+// pixel byte count bfSize gives.
 std::int64_t ReadInfoHeader(TStream& Stream, const std::uint8_t* Header, TKvDIBInfos& Infos,
                             std::uint32_t FileSize) {
     const TDIBHeaderLayout layout = DIBHeaderLayout(Header);

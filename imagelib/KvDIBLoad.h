@@ -20,7 +20,7 @@ std::uint8_t* DIBHeaderArea(TKvDIBInfos& Infos);
 // RGBQUAD table, in place.
 void ConvertCoreHeader(TKvDIBInfos& Infos);
 
-// Takes a 40-, 108- or 124-byte info header into Infos as the 40-byte header the library
+// Takes an info header of 40 bytes or more into Infos as the 40-byte header the library
 // holds (biClrUsed the stored colour count, not yet capped); the masks a longer header holds
 // go to table entries 0..2, where a 40-byte header's masks are read. Returns where the bytes
 // behind the header belong: a 40-byte header's masks, then the colours.

@@ -188,11 +188,12 @@ bool TGifReader::ReadExtension(std::uint8_t Label, int& InsertIndex, const TGifR
     }
 }
 
-// Blocks are found by their first byte: $21 an extension, $2C an image; any other byte, the
-// trailer among them, is passed over alone.
+// Blocks are found by their first byte: $21 an extension, $2C an image, $3B the trailer,
+// which ends the file whatever follows it (text a download appended, another whole file);
+// any other byte is passed over alone. A file may end without a trailer.
 bool TGifReader::ReadGifBlocks(int& InsertIndex, const TGifReadContext& Context) {
     Report(Context.ProgressMax, GifFileData.GetSize());
-    while (ReadBytes(1)) {
+    while (ReadBytes(1) && ReadBuffer[0] != GifTrailer) {
         bool failed = false;
         if (ReadBuffer[0] == GifExtensionIntroducer) {
             if (!ReadBytes(1)) break; // an introducer with nothing behind it

@@ -403,8 +403,23 @@ TEST_F(ScoreFileTest, AFileThatFailsToLoadLeavesTheDocumentAsItWas) {
     }
 }
 
+// A version 36 file whose channel 0 holds Casts from slot 0 on, without a main image.
+std::vector<std::uint8_t> CastsFile(const std::vector<TBytes>& Casts) {
+    TFileBytes file;
+    file.Text("Palvenor36");
+    for (const TBytes& cast : Casts)
+        file.Raw(cast);
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        ChannelRecord(file, sv36, ch);
+    file.Fill(4 * ScoreFrameCount + 8 * ScoreFrameCount, 0).Int32(0);
+    for (const TBytes& cast : Casts)
+        file.Int32(std::int32_t(cast.size()));
+    file.Fill(4 * (CastStreamCount - Casts.size()), 0);
+    return file.Bytes;
+}
+
 // Every layout the image library reads for a cast file loads from a score file too: RLE8,
-// RLE4, 16-bit bit fields and the 12-byte core header.
+// RLE4, 16-bit bit fields, the 12-byte core header and 32-bit bit fields in a 56-byte header.
 TEST_F(ScoreFileTest, CastsOfEveryBmpLayoutOfTheImageLibraryLoad) {
     // Three colours: (10, 20, 30), red, blue.
     auto threeColors = [](std::int32_t Width, std::int32_t Height, std::uint16_t BitCount,
@@ -431,29 +446,22 @@ TEST_F(ScoreFileTest, CastsOfEveryBmpLayoutOfTheImageLibraryLoad) {
     core.BitCount = 1;
     core.Table = {0, 0, 0, 255, 255, 255};
     core.Pixels = {0xA0, 0, 0, 0};
+    TTestDIB longHeader{.HeaderSize = 56, .Width = 2, .BitCount = 32, .Compression = BI_BITFIELDS};
+    longHeader.Masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+    longHeader.Pixels = {1, 2, 3, 0xFF, 0, 0, 255, 0x80};
     const std::vector<TBytes> casts{threeColors(4, 2, 8, BI_RLE8, {2, 1, 2, 2, 0, 0, 4, 0, 0, 1}),
                                     threeColors(4, 1, 4, BI_RLE4, {4, 0x12, 0, 1}), fields.File(),
-                                    core.File()};
+                                    core.File(), longHeader.File()};
     const std::vector<std::vector<TColor>> expected{
         {RGB(10, 20, 30), RGB(10, 20, 30), RGB(10, 20, 30), RGB(10, 20, 30), Red, Red, Blue, Blue},
         {Red, Blue, Red, Blue},
         {RGB(248, 252, 248), RGB(0, 0, 248)},
         {White, 0, White},
+        {RGB(1, 2, 3), Blue},
     };
 
-    TFileBytes file;
-    file.Text("Palvenor36");
-    for (const TBytes& cast : casts)
-        file.Raw(cast);
-    for (int ch = 0; ch < ChannelCount; ++ch)
-        ChannelRecord(file, sv36, ch);
-    file.Fill(4 * ScoreFrameCount + 8 * ScoreFrameCount, 0).Int32(0);
-    for (const TBytes& cast : casts)
-        file.Int32(std::int32_t(cast.size()));
-    file.Fill(4 * (CastStreamCount - casts.size()), 0);
-
-    ASSERT_TRUE(Read(file.Bytes, Doc).Accepted);
-    EXPECT_EQ(Doc.Channels[0].CastCount, 4);
+    ASSERT_TRUE(Read(CastsFile(casts), Doc).Accepted);
+    EXPECT_EQ(Doc.Channels[0].CastCount, 5);
     for (std::size_t s = 0; s < casts.size(); ++s) {
         SCOPED_TRACE("slot " + std::to_string(s));
         TBitmap* cast = Doc.Channels[0].Cast(int(s));
@@ -462,6 +470,17 @@ TEST_F(ScoreFileTest, CastsOfEveryBmpLayoutOfTheImageLibraryLoad) {
         ASSERT_EQ(std::size_t(width * cast->Height()), expected[s].size());
         for (std::size_t i = 0; i < expected[s].size(); ++i)
             EXPECT_EQ(PixelOf(cast, int(i) % width, int(i) / width), expected[s][i]) << i;
+    }
+}
+
+// Casts that together pass what a document holds are refused before any is made, whatever
+// the form of their info header; these would each decode to 768 MiB.
+TEST_F(ScoreFileTest, CastsOfEveryHeaderFormCountAgainstTheDocumentBeforeAnyIsMade) {
+    for (std::uint32_t size : {40u, 52u, 56u, 124u}) {
+        SCOPED_TRACE(size);
+        const std::vector<TBytes> casts(CastSlotCount, RleFile(8, 16384, 16384, 256, {0}, size));
+        EXPECT_THROW(Read(CastsFile(casts), Doc), EOutOfResources);
+        EXPECT_EQ(Doc.Channels[0].CastCount, 0);
     }
 }
 

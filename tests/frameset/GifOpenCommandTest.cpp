@@ -67,6 +67,27 @@ TEST_F(GifOpenCommandTest, TwoHundredFramesThenStageTwo) {
     EXPECT_EQ(200, FrameCount);
 }
 
+TEST_F(GifOpenCommandTest, NothingAfterTheTrailerIsRead) {
+    // A web page saved behind the picture opens without an error.
+    TBytes withPage = Frames(3, 10);
+    const std::string page = "<!DOCTYPE html>\n<html><body>Not found, try again!</body></html>\n";
+    withPage.insert(withPage.end(), page.begin(), page.end());
+    OpenGif(withPage);
+    EXPECT_TRUE(Answers->MessageTexts().empty());
+    EXPECT_EQ((std::vector<int>{10, 11, 12}), Delays());
+
+    // Of two files one after the other, only the first opens, on its own screen.
+    TGifBuilder second;
+    second.Screen(90, 90, 4).Control(0, 50, 0).Image(0, 0, 4, 3, TBytes(12, 9), 2).Trailer();
+    TBytes both = Frames(1, 20);
+    both.insert(both.end(), second.Bytes().begin(), second.Bytes().end());
+    OpenGif(both);
+    EXPECT_TRUE(Answers->MessageTexts().empty());
+    EXPECT_EQ((std::vector<int>{20}), Delays());
+    EXPECT_EQ(2, Form1->StringGrid1->GetRowCount());
+    EXPECT_EQ("40", Form1->allx->GetCaption());
+}
+
 TEST_F(GifOpenCommandTest, TheFilterChoosesTheReader) {
     const std::string bmp = WriteBmp("picture.bmp", 5, 5, clRed);
     Answers->ChooseFiles({bmp}, 1);

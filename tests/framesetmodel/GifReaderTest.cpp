@@ -319,10 +319,38 @@ TEST_F(GifReaderTest, AControlExtensionHoldsForTheImageBehindOtherExtensions) {
     EXPECT_EQ(7, FrameList[2].TransparentIndex);
 }
 
-TEST_F(GifReaderTest, AFileWithoutTrailerLoadsItsCompleteFrames) {
+TEST_F(GifReaderTest, TheTrailerEndsTheFileAndAFileWithoutOneLoadsItsCompleteFrames) {
     int index = 0;
     EXPECT_EQ(NoLoadError, LoadGif(Animation(4).Bytes(), index));
     EXPECT_EQ(4, FrameCount);
+    // Cut right after the introducer of a next block.
+    ClearFrames();
+    index = 0;
+    EXPECT_EQ(NoLoadError, LoadGif(Animation(2).Raw({0x21}).Bytes(), index));
+    EXPECT_EQ(2, FrameCount);
+
+    // A page a download appended, with false labels of every kind.
+    const std::string page = "<!DOCTYPE html><p>" + Decoys(120) + ";,!</p>";
+    ClearFrames();
+    index = 0;
+    EXPECT_EQ(NoLoadError,
+              LoadGif(Animation(3).Trailer().Raw(TBytes(page.begin(), page.end())).Bytes(), index));
+    EXPECT_EQ(3, FrameCount);
+    EXPECT_EQ(3, index);
+
+    // Two files one after the other are the first file alone: its screen, its frame.
+    TGifBuilder second;
+    second.Screen(90, 70, 4, 50).Control(0, 77, 0).Image(0, 0, 4, 3, Pixels(100)).Trailer();
+    TGifBuilder first;
+    first.Screen(40, 30, 4).Control(0, 5, 0).Image(1, 2, 4, 3, Pixels(0)).Trailer().Raw(second.Bytes());
+    ClearFrames();
+    index = 0;
+    EXPECT_EQ(NoLoadError, LoadGif(first.Bytes(), index));
+    ASSERT_EQ(1, FrameCount);
+    EXPECT_EQ(5, FrameList[0].Delay);
+    EXPECT_EQ(Pixels(0), FramePixels(0));
+    EXPECT_EQ(TableColor(3), FrameList[0].Image->GetColors(3));
+    EXPECT_EQ(40, SourceScreenWidth);
 }
 
 TEST_F(GifReaderTest, CutImageBlocksFailAtStageTwoAndKeepEarlierFrames) {
@@ -520,7 +548,7 @@ TEST_F(GifReaderTest, ProgressFollowsTheFileAndEndsAtZero) {
     ASSERT_EQ(NoLoadError, ReadGifBytes(gif.data(), gif.size(), index, context));
     EXPECT_EQ(int(gif.size()), max);
     ASSERT_GE(positions.size(), 4u);
-    EXPECT_EQ(int(gif.size()), positions[positions.size() - 2]);
+    EXPECT_EQ(int(gif.size()) - 1, positions[positions.size() - 2]); // at the trailer
     EXPECT_EQ(0, positions.back());
 }
 

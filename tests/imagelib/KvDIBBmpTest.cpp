@@ -253,9 +253,10 @@ TEST(KvDIBBmp, CoreHeaderBecomesTheLongForm) {
 }
 
 TEST(KvDIBBmp, LongerHeadersReadAsTheFortyBytesTheyBeginWith) {
-    // The colours follow the whole header, bit-field masks stand inside it, the colour-space
-    // fields are not used, and the image is held and written with a 40-byte header.
-    for (std::uint32_t size : {108u, 124u}) {
+    // The colours follow the whole header, bit-field masks stand inside it, the alpha mask and
+    // colour-space fields are not used, and the image is held and written with a 40-byte
+    // header. A 52-byte header ends with the three masks.
+    for (std::uint32_t size : {52u, 56u, 108u, 124u}) {
         SCOPED_TRACE(size);
         TTestDIB indexed{.HeaderSize = size, .Width = 2, .Height = 2, .ClrUsed = 3, .Table = GrayishTable(3)};
         indexed.Pixels = {2, 1, 0, 0, 0, 2, 0, 0};

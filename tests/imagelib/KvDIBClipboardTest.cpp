@@ -83,14 +83,25 @@ TEST(KvDIBClipboard, BlocksOfEveryHeaderForm) {
     EXPECT_EQ(dib.GetPixels(1, 1), int(RGB(0, 0, 248)));
     EXPECT_EQ(dib.GetColors(0), RGB(30, 20, 10));
 
-    // The same with a 124-byte header, which holds the masks.
-    fields.HeaderSize = 124;
-    const TTestBlock longBlock(fields.Block());
-    dib.LoadFromClipboardFormat(CF_DIB, longBlock.Handle(), 0);
-    EXPECT_EQ(dib.InternalDIB->Infos.Header.biSize, 40u);
-    EXPECT_EQ(dib.GetPixels(0, 0), int(RGB(248, 252, 248)));
-    EXPECT_EQ(dib.GetPixels(1, 1), int(RGB(0, 0, 248)));
-    EXPECT_EQ(dib.GetColors(0), RGB(30, 20, 10));
+    // The same with the longer headers, which hold the masks; and 32 bits with red in the
+    // low byte and an alpha mask where the header has room for one.
+    TTestDIB swapped{.Width = 1, .BitCount = 32, .Compression = BI_BITFIELDS, .Pixels = {1, 2, 3, 4}};
+    swapped.Masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+    for (std::uint32_t size : {52u, 56u, 108u, 124u}) {
+        SCOPED_TRACE(size);
+        fields.HeaderSize = size;
+        const TTestBlock longBlock(fields.Block());
+        dib.LoadFromClipboardFormat(CF_DIB, longBlock.Handle(), 0);
+        EXPECT_EQ(dib.InternalDIB->Infos.Header.biSize, 40u);
+        EXPECT_EQ(dib.GetPixels(0, 0), int(RGB(248, 252, 248)));
+        EXPECT_EQ(dib.GetPixels(1, 1), int(RGB(0, 0, 248)));
+        EXPECT_EQ(dib.GetColors(0), RGB(30, 20, 10));
+
+        swapped.HeaderSize = size;
+        const TTestBlock swappedBlock(swapped.Block());
+        dib.LoadFromClipboardFormat(CF_DIB, swappedBlock.Handle(), 0);
+        EXPECT_EQ(dib.GetPixels(0, 0), int(RGB(1, 2, 3)));
+    }
 }
 
 TEST(KvDIBClipboard, MalformedBlocksAreRefusedAndTheImageKept) {

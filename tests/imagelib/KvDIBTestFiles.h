@@ -22,7 +22,7 @@ inline void PutU32(TBytes& Out, std::uint32_t Value) {
 
 // The parts of a DIB as a file or block holds them. The file header's bfSize is the true
 // length unless FileSize is set. Masks follow a 40-byte header and stand inside the longer
-// ones (108, 124 bytes).
+// ones (52 bytes: three masks; 56, 108, 124: four).
 struct TTestDIB {
     std::uint32_t HeaderSize = 40;
     std::int32_t Width = 1;
@@ -57,7 +57,7 @@ struct TTestDIB {
         }
         if (HeaderSize > 40) {
             // A longer header holds the masks and an alpha mask, then colour-space fields.
-            for (std::size_t i = 0; i < 4; ++i)
+            for (std::size_t i = 0; i < 4 && out.size() < HeaderSize; ++i)
                 PutU32(out, i < Masks.size() ? Masks[i] : 0);
             while (out.size() < HeaderSize)
                 out.push_back(0xA5);

@@ -41,13 +41,14 @@ Bytes MakeBMP(int Width, int Height, int BitCount, const Bytes& Extra, const Byt
 }
 
 // The same file with a HeaderSize-byte header: the masks a 40-byte bit-field header is
-// followed by become the header's own, then an alpha mask and colour-space fields.
+// followed by become the header's own, then (past 52 bytes) an alpha mask and colour-space
+// fields.
 Bytes WithLongHeader(const Bytes& Bmp, std::uint32_t HeaderSize) {
     Bytes out = Bmp;
     const bool bitFields = out[30] == BI_BITFIELDS;
     const std::uint32_t added = HeaderSize - 40 - (bitFields ? 12 : 0);
     out.insert(out.begin() + (bitFields ? 66 : 54), added, 0xA5);
-    if (bitFields) std::fill_n(out.begin() + 66, 4, 0); // alpha
+    if (bitFields && added >= 4) std::fill_n(out.begin() + 66, 4, 0); // alpha
     auto patch = [&](std::size_t At, std::uint32_t Value) {
         for (int i = 0; i < 4; ++i)
             out[At + i] = static_cast<std::uint8_t>(Value >> (8 * i));
@@ -170,11 +171,20 @@ TEST(BitmapStreamTest, LongerHeadersGiveThePixelsOfTheFortyByteForm) {
     for (const Bytes& file : files) {
         TBitmap forty;
         Load(forty, file);
-        for (std::uint32_t size : {108u, 124u}) {
+        for (std::uint32_t size : {52u, 56u, 108u, 124u}) {
             TBitmap bitmap;
-            Load(bitmap, WithLongHeader(file, size));
+            const Bytes longer = WithLongHeader(file, size);
+            Load(bitmap, longer);
             EXPECT_EQ(bitmap.Image(), forty.Image()) << size << " bytes, " << forty.Width() << " wide";
             EXPECT_EQ(bitmap.GetPixelFormat(), forty.GetPixelFormat());
+            // The same header in a CF_DIB block, whose pixels follow the colour table.
+            const HGLOBAL block = GlobalAlloc(GHND, longer.size() - 14);
+            std::memcpy(GlobalLock(block), longer.data() + 14, longer.size() - 14);
+            GlobalUnlock(block);
+            TBitmap pasted;
+            pasted.LoadFromClipboardFormat(CF_DIB, block, 0);
+            EXPECT_EQ(pasted.Image(), forty.Image()) << size << " bytes, pasted";
+            GlobalFree(block);
         }
     }
     // The masks are the header's: red in the low byte.

@@ -107,25 +107,24 @@ TEST(JPEGImageTest, DecodesBaselineProgressiveAndGrey) {
     EXPECT_TRUE(Near(grey.Bitmap().Image().pixel(20, 4), 100, 100, 100));
 }
 
-// CMYK and YCCK files as libjpeg writes them: without an Adobe marker the inks are stored
-// as they are, with one inverted (255 no ink), as Adobe's programs store them.
+// CMYK and YCCK files store their inks inverted (255 no ink), as Adobe's programs write
+// them; a CMYK file without Adobe's marker is read the same way.
 TEST(JPEGImageTest, DecodesCmykPicturesToRgb) {
-    enum TForm { Plain, Adobe, AdobeYcck };
-    for (TForm form : {Plain, Adobe, AdobeYcck}) {
+    enum TForm { NoMarker, Adobe, AdobeYcck };
+    for (TForm form : {NoMarker, Adobe, AdobeYcck}) {
         SCOPED_TRACE(form);
-        const auto ink = [&](int Value) { return std::uint8_t(form == Plain ? Value : 255 - Value); };
         // Left half red (magenta and yellow ink), right half half-black.
         const auto fill = [&](int, unsigned char* row) {
             for (int x = 0; x < 32; ++x) {
                 const bool red = x < 16;
-                row[4 * x + 0] = ink(0);
-                row[4 * x + 1] = ink(red ? 255 : 0);
-                row[4 * x + 2] = ink(red ? 255 : 0);
-                row[4 * x + 3] = ink(red ? 0 : 128);
+                row[4 * x + 0] = 255;
+                row[4 * x + 1] = red ? 0 : 255;
+                row[4 * x + 2] = red ? 0 : 255;
+                row[4 * x + 3] = red ? 255 : 127;
             }
         };
         const auto adjust = [&](jpeg_compress_struct& cinfo) {
-            if (form == Plain) cinfo.write_Adobe_marker = FALSE;
+            if (form == NoMarker) cinfo.write_Adobe_marker = FALSE;
             if (form == AdobeYcck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
         };
         TJPEGImage jpeg;
@@ -135,6 +134,33 @@ TEST(JPEGImageTest, DecodesCmykPicturesToRgb) {
         EXPECT_TRUE(Near(image.pixel(4, 8), 255, 0, 0)) << std::hex << image.pixel(4, 8);
         EXPECT_TRUE(Near(image.pixel(28, 8), 127, 127, 127)) << std::hex << image.pixel(28, 8);
         EXPECT_EQ(qAlpha(image.pixel(28, 8)), 255);
+    }
+}
+
+// Flat 8 x 8 blocks come back from libjpeg exactly at the highest quality, so each channel
+// shows the rounding of C K / 255: (200, 130, 60) under black 200 is (156.9, 102.0, 47.1),
+// 254 under black 128 is 127.498.
+TEST(JPEGImageTest, CmykChannelsAreRoundedToTheNearest) {
+    const std::uint8_t blocks[][4] = {
+        {200, 130, 60, 200}, {255, 0, 128, 255}, {90, 255, 255, 0}, {254, 90, 255, 128}};
+    const auto fill = [&](int, unsigned char* row) {
+        for (int x = 0; x < 32; ++x)
+            std::copy_n(blocks[x / 8], 4, row + 4 * x);
+    };
+    for (bool marker : {false, true}) {
+        SCOPED_TRACE(marker);
+        TJPEGImage jpeg;
+        Load(jpeg, EncodeJpegRows(32, 8, 4, fill,
+                                  [&](jpeg_compress_struct& cinfo) { cinfo.write_Adobe_marker = marker; }));
+        const QImage& image = jpeg.Bitmap().Image();
+        EXPECT_EQ(image.pixel(3, 4), qRgb(157, 102, 47));
+        EXPECT_EQ(image.pixel(11, 4), qRgb(255, 0, 128));
+        EXPECT_EQ(image.pixel(19, 4), qRgb(0, 0, 0));
+        EXPECT_EQ(image.pixel(31, 7), qRgb(127, 45, 128));
+        // Opaque in its bytes too, as a 32-bit RGB picture must be.
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(image.constScanLine(y)[4 * x + 3], 0xFF) << x << ", " << y;
     }
 }
 

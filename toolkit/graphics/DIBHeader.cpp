@@ -3,7 +3,17 @@
 #include <cstring>
 
 bool IsDIBHeaderSize(std::uint32_t Size) {
-    return Size == sizeof(BITMAPCOREHEADER) || Size == sizeof(BITMAPINFOHEADER) || Size == 108 || Size == 124;
+    switch (Size) {
+    case sizeof(BITMAPCOREHEADER):
+    case sizeof(BITMAPINFOHEADER):
+    case 52:
+    case 56:
+    case 108:
+    case 124:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int DefaultDIBColors(int BitCount) {

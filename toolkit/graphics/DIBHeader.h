@@ -7,8 +7,9 @@
 #include "toolkit/graphics/Gdi.h"
 
 // Header sizes, told apart by the header's first u32: the 12-byte core header, the 40-byte
-// info header, and the 108- and 124-byte headers that begin with the 40-byte one and hold
-// the channel masks right behind it, followed by colour-space fields that are not used.
+// info header, and the 52-, 56-, 108- and 124-byte headers that begin with the 40-byte one
+// and hold the red, green and blue masks right behind it; what follows them (an alpha mask,
+// colour-space fields) is not used.
 bool IsDIBHeaderSize(std::uint32_t Size);
 constexpr std::uint32_t MaxDIBHeaderSize = 124;
 

@@ -69,16 +69,16 @@ std::uint64_t LeastCodedBits(const jpeg_decompress_struct& cinfo) {
     return blocks * (cinfo.progressive_mode ? 1 : 2);
 }
 
-// A row of CMYK pixels, as libjpeg gives them, turned into RGB32 in place: each channel is
-// the paper left by its ink and the black, (255 - C) (255 - K) / 255 rounded. Files with an
-// Adobe marker store every ink inverted (255 is no ink), as Adobe's programs write them.
-void CmykRowToRgb(unsigned char* Row, JDIMENSION Width, bool Inverted) {
-    auto paper = [Inverted](unsigned char Ink) { return Inverted ? Ink : 255 - Ink; };
-    auto channel = [&](unsigned char Ink, int Black) {
-        return static_cast<unsigned char>((paper(Ink) * Black + 127) / 255);
+// A row of CMYK pixels, as libjpeg gives them, turned into RGB32 in place. Inks are taken as
+// stored inverted (255 is no ink), as Adobe's programs write them, whether or not the file
+// carries their marker: other decoders read every CMYK file so. Each channel is the paper
+// its ink and the black leave, C K / 255 rounded to the nearest.
+void CmykRowToRgb(unsigned char* Row, JDIMENSION Width) {
+    auto channel = [](int Paper, int Black) {
+        return static_cast<unsigned char>((Paper * Black + 127) / 255);
     };
     for (JDIMENSION x = 0; x < Width; ++x, Row += 4) {
-        const int black = paper(Row[3]);
+        const int black = Row[3];
         const unsigned char red = channel(Row[0], black);
         const unsigned char green = channel(Row[1], black);
         const unsigned char blue = channel(Row[2], black);
@@ -140,7 +140,7 @@ bool DecodeJpeg(const unsigned char* Data, unsigned long Size, const TJPEGImage:
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = Out.scanLine(static_cast<int>(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
-        if (cmyk) CmykRowToRgb(row, cinfo.output_width, cinfo.saw_Adobe_marker);
+        if (cmyk) CmykRowToRgb(row, cinfo.output_width);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
