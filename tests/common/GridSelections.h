@@ -4,9 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "widgets/WidgetTestSupport.h"
 
@@ -76,3 +80,43 @@ inline testing::AssertionResult SelectCells(TStringGrid& Grid, TSelectWay Way, T
            << WayName(Way) << ": selection " << got.Left << "," << got.Top << ".." << got.Right << ","
            << got.Bottom << " current " << Grid.Col() << "," << Grid.Row();
 }
+
+// One command, run on a fresh document after the selection was made: Prepare before the
+// document is recorded, Act as the user would, Expect the recorded document as the command
+// should leave it, given the current column, slot or row.
+template <typename TState> struct TCommandCase {
+    TCommandCase(std::string AName, std::function<void()> AAct, std::function<void(TState&, int)> AExpect,
+                 std::function<void()> APrepare = {})
+        : Name(std::move(AName)), Act(std::move(AAct)), Expect(std::move(AExpect)),
+          Prepare(std::move(APrepare)) {}
+    std::string Name;
+    std::function<void()> Act;
+    std::function<void(TState& Expected, int Current)> Expect;
+    std::function<void()> Prepare;
+};
+
+// Runs each case over selections made every way from both ends, on a fresh document each time:
+// Start makes the document and the selection from an end, State records what the cases expect,
+// and Compare reports where the document differs from what a case expected.
+template <typename TState> struct TCaseRunner {
+    std::string EndName;
+    std::array<int, 2> Ends;
+    std::function<testing::AssertionResult(TSelectWay Way, int From)> Start;
+    std::function<TState()> State;
+    std::function<void(const TState& Got, const TState& Expected)> Compare;
+
+    void Run(const std::vector<TCommandCase<TState>>& Cases) const {
+        for (const TCommandCase<TState>& command : Cases)
+            for (const TSelectWay way : SelectWays)
+                for (const int from : Ends) {
+                    SCOPED_TRACE(command.Name + ", " + WayName(way) + " from " + EndName + " " +
+                                 std::to_string(from));
+                    ASSERT_TRUE(Start(way, from));
+                    if (command.Prepare) command.Prepare();
+                    TState expected = State();
+                    command.Act();
+                    command.Expect(expected, from);
+                    Compare(State(), expected);
+                }
+    }
+};

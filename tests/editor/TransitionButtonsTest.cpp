@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "CastSlotState.h"
 #include "EditorForms.h"
 #include "common/GridSelections.h"
 #include "editor/model/effectstransition.h"
@@ -83,15 +84,6 @@ protected:
     static constexpr TPoint SourceKey{3, 2};
     static TColor Gradient(int X, int Y) { return RGB(X, Y, 200); }
 
-    // What one slot holds, compared whole.
-    struct TSlot {
-        bool Used = false;
-        QImage Image;
-        bool Transparent = false;
-        TPoint Key{};
-        friend bool operator==(const TSlot&, const TSlot&) = default;
-    };
-
     void SetUp() override {
         TransitionButtonsTest::SetUp();
         source.SetPixelFormat(pfDevice);
@@ -126,21 +118,15 @@ protected:
         Channel().RecountCasts();
     }
 
-    TSlot Slot(int Index) {
-        TSlot slot;
-        slot.Used = Channel().CastUsed[std::size_t(Index)];
-        if (slot.Used) slot.Image = Channel().Cast(Index)->Image();
-        slot.Transparent = Channel().CastTransparent[std::size_t(Index)];
-        slot.Key = Channel().CastKeyPoint[std::size_t(Index)];
-        return slot;
-    }
+    TCastSlotState Slot(int Index) { return CastSlotState(Channel(), Index); }
 
     // Runs Kind by the fade-out (Reversed: fade-in) button over the selection the user made,
     // with the source in SourceSlot; the slots of Untouched must keep what they held. Returns
     // the four selected slots from the left.
-    std::array<TSlot, 4> RunOver(int SourceSlot, int Kind, bool Reversed, std::array<int, 4> Untouched) {
+    std::array<TCastSlotState, 4> RunOver(int SourceSlot, int Kind, bool Reversed,
+                                          std::array<int, 4> Untouched) {
         PutStrip(SourceSlot);
-        std::map<int, TSlot> before;
+        std::map<int, TCastSlotState> before;
         for (int slot : Untouched)
             before[slot] = Slot(slot);
         form->effectbox->SetItemIndex(Kind);
@@ -154,7 +140,7 @@ protected:
     }
 
     // Picture R of a slide from the left over 3 steps: the columns left of 34 R keyed.
-    static bool IsSlidePicture(const TSlot& Slot, int R) {
+    static bool IsSlidePicture(const TCastSlotState& Slot, int R) {
         const TColor key = Gradient(SourceKey.X, SourceKey.Y);
         for (int y = 0; y < 50; y += 7)
             for (int x = 0; x < 100; ++x)
@@ -174,15 +160,15 @@ protected:
 TEST_F(TransitionSelectionTest, TheSeriesRunsFromTheSlotPressedFirstAndStaysInsideTheSelection) {
     for (const TSelectWay way : SelectWays) {
         SCOPED_TRACE(WayName(way));
-        std::map<std::pair<int, bool>, std::array<TSlot, 4>> leftToRight;
+        std::map<std::pair<int, bool>, std::array<TCastSlotState, 4>> leftToRight;
         PutStrip(2);
         ASSERT_TRUE(SelectCells(*form->cast, way, TPoint{2, 1}, TPoint{5, 1}));
         for (int kind = 0; kind < EffectKindCount; ++kind)
             for (const bool reversed : {false, true}) {
                 SCOPED_TRACE(testing::Message()
                              << "left to right, kind " << kind << (reversed ? " reversed" : ""));
-                const std::array<TSlot, 4> series = RunOver(2, kind, reversed, {0, 1, 6, 7});
-                for (const TSlot& slot : series)
+                const std::array<TCastSlotState, 4> series = RunOver(2, kind, reversed, {0, 1, 6, 7});
+                for (const TCastSlotState& slot : series)
                     EXPECT_TRUE(slot.Transparent && slot.Key == SourceKey);
                 EXPECT_TRUE(series[reversed ? 3 : 0].Image == source.Image());
                 if (kind == ekSlideH1) {
@@ -198,9 +184,9 @@ TEST_F(TransitionSelectionTest, TheSeriesRunsFromTheSlotPressedFirstAndStaysInsi
             for (const bool reversed : {false, true}) {
                 SCOPED_TRACE(testing::Message()
                              << "right to left, kind " << kind << (reversed ? " reversed" : ""));
-                const std::array<TSlot, 4> series = RunOver(4, kind, reversed, {0, 5, 6, 7});
+                const std::array<TCastSlotState, 4> series = RunOver(4, kind, reversed, {0, 5, 6, 7});
                 // The mirror image of the run from the left.
-                const std::array<TSlot, 4>& mirror = leftToRight[{kind, reversed}];
+                const std::array<TCastSlotState, 4>& mirror = leftToRight[{kind, reversed}];
                 for (int k = 0; k < 4; ++k)
                     EXPECT_TRUE(series[std::size_t(3 - k)] == mirror[std::size_t(k)]) << "slot " << 4 - k;
             }
