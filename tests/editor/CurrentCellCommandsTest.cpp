@@ -53,10 +53,16 @@ std::string Differences(const TScoreState& Got, const TScoreState& Expected) {
     return out.str();
 }
 
-// Columns 3..6 of channels 2..4 selected from channel 2's column 3 or column 6.
+// Columns 3..6 of channels 2..4 selected from the top left, channel 2's column 3, or from the
+// bottom right, channel 4's column 6.
 class ScoreSelectionTest : public EditorFormsTest {
 protected:
-    static constexpr int Ch = 2;
+    // The current channel of the selection made from column Current.
+    static int ChannelOf(int Current) { return Current == 3 ? 2 : 4; }
+    // Where channel Channel's path passes, given as it passes in channel 0.
+    static TPoint Path(TPoint AtChannel0, int Channel) {
+        return TPoint{AtChannel0.X + Channel, AtChannel0.Y + 10 * Channel};
+    }
 
     void SetUp() override {
         EditorFormsTest::SetUp();
@@ -65,9 +71,9 @@ protected:
         MakeMainImage(100, 80, White);
     }
 
-    // Channels 1..5 hold a cast and set cells in frames 0..9. Channel 2's path bends, so a
-    // straight tween through two of its cells differs from it; channel 3's cast covers the
-    // main image's pixel (7, 2) in frame 2 only.
+    // Channels 1..5 hold a cast and set cells in frames 0..9 along paths that bend, so a straight
+    // tween through two of their cells differs from them; channel 3's cast covers the main
+    // image's pixel (7, 2) in frame 2 only.
     void FillScore() {
         ResetScore(Doc());
         Doc().ScoreClipCount = 0;
@@ -75,7 +81,7 @@ protected:
         for (int ch = 1; ch <= 5; ++ch) {
             AddCast(ch, 4, 4, ch == 3 ? Blue : Red);
             for (int f = 0; f < 10; ++f)
-                SetCell(ch, f, ch == Ch ? TPoint{f * f, 100 + f} : TPoint{10 * ch + f, 20 * ch + f});
+                SetCell(ch, f, Path(TPoint{f * f, 100 + f}, ch));
         }
         Doc().Channels[3].Positions[2] = TPoint{57, 52};
     }
@@ -99,18 +105,19 @@ protected:
     }
 
     void RunCases(const std::vector<TCommandCase<TScoreState>>& Cases) {
-        TCaseRunner<TScoreState>{
-            "column",
-            {3, 6},
-            [this](TSelectWay Way, int From) {
-                FillScore();
-                form->score->SetSelection(TGridRect{1, 0, 1, 0});
-                return SelectCells(*form->score, Way, TPoint{From, Ch}, TPoint{From == 3 ? 6 : 3, Ch + 2});
-            },
-            [this] { return State(); },
-            [](const TScoreState& Got, const TScoreState& Expected) {
-                EXPECT_TRUE(Got == Expected) << Differences(Got, Expected);
-            }}
+        TCaseRunner<TScoreState>{"column",
+                                 {3, 6},
+                                 [this](TSelectWay Way, int From) {
+                                     FillScore();
+                                     form->score->SetSelection(TGridRect{1, 0, 1, 0});
+                                     return From == 3
+                                                ? SelectCells(*form->score, Way, TPoint{3, 2}, TPoint{6, 4})
+                                                : SelectCells(*form->score, Way, TPoint{6, 4}, TPoint{3, 2});
+                                 },
+                                 [this] { return State(); },
+                                 [](const TScoreState& Got, const TScoreState& Expected) {
+                                     EXPECT_TRUE(Got == Expected) << Differences(Got, Expected);
+                                 }}
             .Run(Cases);
     }
 
@@ -124,20 +131,20 @@ protected:
 };
 
 TEST_F(ScoreSelectionTest, ClipboardCommandsTakeTheCurrentChannelAndPasteAtTheCurrentCell) {
-    auto clipOfChannel2 = [](TScoreState& State) {
+    auto clipOfCurrentChannel = [](TScoreState& State, int Current) {
         for (int f = 2; f <= 5; ++f) {
-            State.ClipPositions.push_back(State.Positions[Ch][f]);
+            State.ClipPositions.push_back(State.Positions[ChannelOf(Current)][f]);
             State.ClipCells.push_back(true);
         }
     };
-    auto clearSelected = [](TScoreState& State, int) {
-        ForSelectedFrames([&](int f) { State.Cells[Ch][f] = false; });
+    auto clearSelected = [](TScoreState& State, int Current) {
+        ForSelectedFrames([&](int f) { State.Cells[ChannelOf(Current)][f] = false; });
     };
     RunCases({
-        {"copy", [this] { form->BitBtn9->Click(); }, [&](TScoreState& S, int) { clipOfChannel2(S); }},
+        {"copy", [this] { form->BitBtn9->Click(); }, clipOfCurrentChannel},
         {"cut", [this] { form->BitBtn11->Click(); },
          [&](TScoreState& S, int Current) {
-             clipOfChannel2(S);
+             clipOfCurrentChannel(S, Current);
              clearSelected(S, Current);
          }},
         {"delete", [this] { form->BitBtn22->Click(); }, clearSelected},
@@ -149,9 +156,10 @@ TEST_F(ScoreSelectionTest, ClipboardCommandsTakeTheCurrentChannelAndPasteAtTheCu
          clearSelected},
         {"paste", [this] { form->BitBtn10->Click(); },
          [](TScoreState& S, int Current) {
-             S.Positions[Ch][Current - 1] = TPoint{500, 501};
-             S.Positions[Ch][Current] = TPoint{502, 503};
-             S.Cells[Ch][Current] = false;
+             const int ch = ChannelOf(Current);
+             S.Positions[ch][Current - 1] = TPoint{500, 501};
+             S.Positions[ch][Current] = TPoint{502, 503};
+             S.Cells[ch][Current] = false;
          },
          [this] {
              Doc().ScoreClip[0] = TScoreClipItem{500, 501, true};
@@ -164,28 +172,35 @@ TEST_F(ScoreSelectionTest, ClipboardCommandsTakeTheCurrentChannelAndPasteAtTheCu
 TEST_F(ScoreSelectionTest, TweensCentringAndWaitsWorkOnTheCurrentChannelOverTheSelectedFrames) {
     ShowAndActivate(*form);
     RunCases({
-        // From (4, 102) at frame 2 to (25, 105) at frame 5.
+        // From (4, 102) at frame 2 to (25, 105) at frame 5, as channel 0 would have it.
         {"straight tween", [this] { form->BitBtn12->Click(); },
-         [](TScoreState& S, int) {
-             S.Positions[Ch][3] = TPoint{11, 103};
-             S.Positions[Ch][4] = TPoint{18, 104};
+         [](TScoreState& S, int Current) {
+             const int ch = ChannelOf(Current);
+             S.Positions[ch][3] = Path(TPoint{11, 103}, ch);
+             S.Positions[ch][4] = Path(TPoint{18, 104}, ch);
          }},
         {"ellipse tween", [this] { form->K9->Click(); },
-         [](TScoreState& S, int) {
-             S.Positions[Ch][2] = TPoint{14, 104};
-             S.Positions[Ch][3] = TPoint{23, 103};
-             S.Positions[Ch][4] = TPoint{14, 102};
-             S.Positions[Ch][5] = TPoint{4, 102};
+         [](TScoreState& S, int Current) {
+             const int ch = ChannelOf(Current);
+             S.Positions[ch][2] = Path(TPoint{14, 104}, ch);
+             S.Positions[ch][3] = Path(TPoint{23, 103}, ch);
+             S.Positions[ch][4] = Path(TPoint{14, 102}, ch);
+             S.Positions[ch][5] = Path(TPoint{4, 102}, ch);
          }},
         {"hold tween", [this] { form->BitBtn20->Click(); },
-         [](TScoreState& S, int) { ForSelectedFrames([&](int f) {
-                                       S.Positions[Ch][f] = TPoint{4, 102};
-                                   }); }},
+         [](TScoreState& S, int Current) {
+             const int ch = ChannelOf(Current);
+             ForSelectedFrames([&](int f) { S.Positions[ch][f] = Path(TPoint{4, 102}, ch); });
+         }},
         // The canvas is 200 x 180.
         {"centre left-right", [this] { form->BitBtn27->Click(); },
-         [](TScoreState& S, int) { ForSelectedFrames([&](int f) { S.Positions[Ch][f].X = 100; }); }},
+         [](TScoreState& S, int Current) {
+             ForSelectedFrames([&](int f) { S.Positions[ChannelOf(Current)][f].X = 100; });
+         }},
         {"centre up-down", [this] { form->BitBtn28->Click(); },
-         [](TScoreState& S, int) { ForSelectedFrames([&](int f) { S.Positions[Ch][f].Y = 90; }); }},
+         [](TScoreState& S, int Current) {
+             ForSelectedFrames([&](int f) { S.Positions[ChannelOf(Current)][f].Y = 90; });
+         }},
         {"waits",
          [this] {
              form->SpinEdit4->SetFocus();
@@ -205,7 +220,7 @@ TEST_F(ScoreSelectionTest, PlacingCommandsTakeTheCurrentCellAndTheSelectedFrames
              form->BitBtn13->Click();
          },
          [](TScoreState& S, int Current) {
-             S.Positions[Ch][Current - 1] = TPoint{77, 88};
+             S.Positions[ChannelOf(Current)][Current - 1] = TPoint{77, 88};
          }},
         {"placing click",
          [this] {
@@ -213,7 +228,7 @@ TEST_F(ScoreSelectionTest, PlacingCommandsTakeTheCurrentCellAndTheSelectedFrames
              form->Image1MouseUp(form->Image1, mbLeft, 0, 60, 70);
          },
          [this](TScoreState& S, int Current) {
-             S.Positions[Ch][Current - 1] = TPoint{60, 70};
+             S.Positions[ChannelOf(Current)][Current - 1] = TPoint{60, 70};
              EXPECT_EQ(form->score->Col(), Current + 1);
          }},
         // The current cell lands on the pointer and the other selected cells follow it.
@@ -223,10 +238,11 @@ TEST_F(ScoreSelectionTest, PlacingCommandsTakeTheCurrentCellAndTheSelectedFrames
              form->Image1MouseUp(form->Image1, mbRight, 0, 200, 150);
          },
          [](TScoreState& S, int Current) {
-             const TPoint from = S.Positions[Ch][Current - 1];
+             const int ch = ChannelOf(Current);
+             const TPoint from = S.Positions[ch][Current - 1];
              ForSelectedFrames([&](int f) {
-                 S.Positions[Ch][f].X += 200 - from.X;
-                 S.Positions[Ch][f].Y += 150 - from.Y;
+                 S.Positions[ch][f].X += 200 - from.X;
+                 S.Positions[ch][f].Y += 150 - from.Y;
              });
          }},
         // Offsets move every selected channel.
@@ -240,7 +256,7 @@ TEST_F(ScoreSelectionTest, PlacingCommandsTakeTheCurrentCellAndTheSelectedFrames
              form->BitBtn26->Click();
          },
          [](TScoreState& S, int) {
-             for (int ch = Ch; ch <= Ch + 2; ++ch)
+             for (int ch = 2; ch <= 4; ++ch)
                  ForSelectedFrames([&](int f) {
                      S.Positions[ch][f].X += 5;
                      S.Positions[ch][f].Y -= 3;
