@@ -264,12 +264,14 @@ void Report(const std::function<void(int)>& Step, int Value) {
     if (Step) Step(Value);
 }
 
-} // namespace
-
+// The slot that takes picture R of a run: R slots from the source's end, or, in reversed
+// order, R slots from the other end.
 int EffectSlot(const TEffectSlots& Slots, bool Reversed, int R) {
     const int fromSource = Reversed ? Slots.Steps() - R : R;
     return Slots.Source == Slots.Left ? Slots.Left + fromSource : Slots.Right - fromSource;
 }
+
+} // namespace
 
 void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, const TEffectSlots& Slots,
                      int Channel, int ScoreColumn, const TEffectProgress& Progress) {

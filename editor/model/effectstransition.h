@@ -44,17 +44,14 @@ struct TEffectSlots {
     int Steps() const { return Right - Left; }
 };
 
-// The slot that takes picture R (0..Steps) of a run: R slots from the source's end, or, in
-// reversed order, R slots from the other end.
-int EffectSlot(const TEffectSlots& Slots, bool Reversed, int R);
-
 // Makes Steps + 1 pictures of the cast in the source slot of Channel, the first the picture
-// itself and the last its disappearance, and stores them in the selected slots as EffectSlot
-// orders them; no other slot is written. The filled areas take the colour of the cast's key
-// point, and every picture keeps the cast's key point and transparency. The overlap kind blends
-// toward what the channels below show at the frame of ScoreColumn. Does nothing when Kind is no
-// kind (-1), the selection passes the strip or the source is not one of its ends, the source
-// slot is empty, or an overlap's cell is empty. A key point outside the picture raises
-// EKvDIBPixelPositionRange; CastCount is recounted in every case.
+// itself and the last its disappearance, and stores them in the selected slots from the
+// source's end (Reversed: from the other end); no other slot is written. The filled areas take
+// the colour of the cast's key point, and every picture keeps the cast's key point and
+// transparency. The overlap kind blends toward what the channels below show at the frame of
+// ScoreColumn. Does nothing when Kind is no kind (-1), the selection passes the strip or the
+// source is not one of its ends, the source slot is empty, or an overlap's cell is empty. A key
+// point outside the picture raises EKvDIBPixelPositionRange; CastCount is recounted in every
+// case.
 void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, const TEffectSlots& Slots,
                      int Channel, int ScoreColumn, const TEffectProgress& Progress);
