@@ -170,7 +170,6 @@ TEST_F(ScoreSelectionTest, ClipboardCommandsTakeTheCurrentChannelAndPasteAtTheCu
 }
 
 TEST_F(ScoreSelectionTest, TweensCentringAndWaitsWorkOnTheCurrentChannelOverTheSelectedFrames) {
-    ShowAndActivate(*form);
     RunCases({
         // From (4, 102) at frame 2 to (25, 105) at frame 5, as channel 0 would have it.
         {"straight tween", [this] { form->BitBtn12->Click(); },
@@ -202,7 +201,9 @@ TEST_F(ScoreSelectionTest, TweensCentringAndWaitsWorkOnTheCurrentChannelOverTheS
              ForSelectedFrames([&](int f) { S.Positions[ChannelOf(Current)][f].Y = 90; });
          }},
         {"waits",
+         // Typed waits need the edit focused, in a window on screen.
          [this] {
+             ShowAndActivate(*form);
              form->SpinEdit4->SetFocus();
              ASSERT_TRUE(form->SpinEdit4->Focused());
              form->SpinEdit4->SetValue(35);
