@@ -6,9 +6,10 @@
 namespace {
 
 void RunTransition(TMobrelForm& Form, bool Reversed) {
+    // The series fills the selection from the slot pressed first, whichever end that is.
     const TGridRect selection = Form.cast->GetSelection();
-    const int steps = selection.Right - selection.Left;
-    if (steps < 3) return;
+    const TEffectSlots selected{selection.Left, selection.Right, Form.cast->Col()};
+    if (selected.Steps() < 3) return;
     TProgressBar& bar = *Form.ProgressBar1;
     const TEffectProgress progress{[&bar](int Max) { bar.SetMax(Max); },
                                    [&bar](int Position) { bar.SetPosition(Position); }};
@@ -18,8 +19,8 @@ void RunTransition(TMobrelForm& Form, bool Reversed) {
         Form.score->SetFocus();
         Form.score->Repaint();
     });
-    MakeEffectCasts(Form.Document(), Form.effectbox->GetItemIndex(), Reversed, steps, Form.cast->Col(),
-                    Form.score->Row(), Form.score->Col(), progress);
+    MakeEffectCasts(Form.Document(), Form.effectbox->GetItemIndex(), Reversed, selected, Form.score->Row(),
+                    Form.score->Col(), progress);
 }
 
 } // namespace

@@ -264,24 +264,34 @@ void Report(const std::function<void(int)>& Step, int Value) {
     if (Step) Step(Value);
 }
 
+// The slot that takes picture R of a run: R slots from the source's end, or, in reversed
+// order, R slots from the other end.
+int EffectSlot(const TEffectSlots& Slots, bool Reversed, int R) {
+    const int fromSource = Reversed ? Slots.Steps() - R : R;
+    return Slots.Source == Slots.Left ? Slots.Left + fromSource : Slots.Right - fromSource;
+}
+
 } // namespace
 
-void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, int Steps, int Slot, int Channel,
-                     int ScoreColumn, const TEffectProgress& Progress) {
-    if (Kind < 0 || Kind >= EffectKindCount || Steps < 1 || Slot < 0 || Slot + Steps > CastSlotCount - 1)
+void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, const TEffectSlots& Slots,
+                     int Channel, int ScoreColumn, const TEffectProgress& Progress) {
+    const int steps = Slots.Steps();
+    if (Kind < 0 || Kind >= EffectKindCount || steps < 1 || Slots.Left < 0 ||
+        Slots.Left + steps > CastSlotCount - 1)
         return;
+    if (Slots.Source != Slots.Left && Slots.Source != Slots.Right) return;
     if (Channel < 0 || Channel >= ChannelCount) return;
     TScoreChannel& channel = Document.Channels[Channel];
     const int frame = ScoreColumn - 1;
     const auto kind = static_cast<TEffectKind>(Kind);
     if (kind == ekOverlap && (frame < 0 || frame >= ScoreFrameCount || !channel.CellSet[frame])) return;
-    TBitmap* cast = channel.Cast(Slot);
+    TBitmap* cast = channel.Cast(Slots.Source);
     if (cast == nullptr) return;
 
-    // The series takes slots Slot..Slot + Steps, each a picture of the cast's size: a series
-    // the document cannot hold is refused before anything of it is made.
-    const TPictureFits fits = CastPicturesFit(Document, Channel, Slot, Steps + 1);
-    for (int r = 0; r <= Steps; ++r)
+    // The series takes the selected slots, each a picture of the cast's size: a series the
+    // document cannot hold is refused before anything of it is made.
+    const TPictureFits fits = CastPicturesFit(Document, Channel, Slots.Left, steps + 1);
+    for (int r = 0; r <= steps; ++r)
         if (!fits(cast->Width(), cast->Height())) throw EOutOfResources(SOutOfResources);
 
     // Also after a failure the strip counts what was stored and the bar is cleared.
@@ -295,12 +305,12 @@ void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, int Ste
     source.SetPixelFormat(kvpf24Bit);
     TKvDIB output;
     output.Assign(&source);
-    const TPoint keyPoint = channel.CastKeyPoint[Slot];
+    const TPoint keyPoint = channel.CastKeyPoint[Slots.Source];
     TEffectRun run;
     run.Kind = kind;
-    run.Steps = Steps;
+    run.Steps = steps;
     run.Key = static_cast<TColor>(source.GetPixels(keyPoint.X, keyPoint.Y));
-    run.Transparent = channel.CastTransparent[Slot];
+    run.Transparent = channel.CastTransparent[Slots.Source];
 
     TKvDIB composite;
     if (kind == ekOverlap) {
@@ -315,14 +325,14 @@ void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, int Ste
     }
 
     const int measure = MeasuresHeight(kind) ? source.GetHeight() : source.GetWidth();
-    run.Q = (measure + Steps - 1) / Steps;
-    Report(Progress.SetMax, Steps);
+    run.Q = (measure + steps - 1) / steps;
+    Report(Progress.SetMax, steps);
 
     TEffectPainter painter(run, source, output);
-    for (int r = 0; r <= Steps; ++r) {
+    for (int r = 0; r <= steps; ++r) {
         painter.Paint(r);
         // Each slot takes a copy of the picture with the source's key point and transparency.
-        channel.StoreCast(Reversed ? Slot + Steps - r : Slot + r, output, run.Transparent, keyPoint);
+        channel.StoreCast(EffectSlot(Slots, Reversed, r), output, run.Transparent, keyPoint);
         Report(Progress.SetPosition, r);
     }
 }

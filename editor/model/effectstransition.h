@@ -34,13 +34,24 @@ struct TEffectProgress {
     std::function<void(int)> SetPosition;
 };
 
-// Makes Steps + 1 pictures of the cast in Slot of Channel, the first the picture itself and
-// the last its disappearance, and stores them in Slot..Slot + Steps (Reversed: in the
-// opposite order). The filled areas take the colour of the cast's key point, and every
-// picture keeps the cast's key point and transparency. The overlap kind blends toward what
-// the channels below show at the frame of ScoreColumn. Does nothing when Kind is no kind
-// (-1), the series would pass the last slot, the slot is empty, or an overlap's cell is
-// empty. A key point outside the picture raises EKvDIBPixelPositionRange; CastCount is
-// recounted in every case.
-void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, int Steps, int Slot, int Channel,
-                     int ScoreColumn, const TEffectProgress& Progress);
+// The cast slots of one run: the selected slots Left..Right and the source, the slot whose
+// picture the series is made from. The source is one end of the selection, the one the user
+// pressed first; the series starts there and runs toward the other end.
+struct TEffectSlots {
+    int Left = 0;
+    int Right = 0;
+    int Source = 0;
+    int Steps() const { return Right - Left; }
+};
+
+// Makes Steps + 1 pictures of the cast in the source slot of Channel, the first the picture
+// itself and the last its disappearance, and stores them in the selected slots from the
+// source's end (Reversed: from the other end); no other slot is written. The filled areas take
+// the colour of the cast's key point, and every picture keeps the cast's key point and
+// transparency. The overlap kind blends toward what the channels below show at the frame of
+// ScoreColumn. Does nothing when Kind is no kind (-1), the selection passes the strip or the
+// source is not one of its ends, the source slot is empty, or an overlap's cell is empty. A key
+// point outside the picture raises EKvDIBPixelPositionRange; CastCount is recounted in every
+// case.
+void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, const TEffectSlots& Slots,
+                     int Channel, int ScoreColumn, const TEffectProgress& Progress);

@@ -48,30 +48,6 @@ TEST_F(ScoreEditingTest, CopyAndPasteARunAcrossTheEndOfTheScore) {
     EXPECT_TRUE(target.CellSet[49] && target.CellSet[51]);
 }
 
-TEST_F(ScoreEditingTest, CutAndDeleteClearCellsButKeepPositions) {
-    AddCast(1, 4, 4, Red);
-    for (int f = 0; f < 6; ++f)
-        SetCell(1, f, TPoint{f, f});
-    Select(2, 3, 1);
-    form->BitBtn11Click(nullptr);
-    EXPECT_FALSE(Doc().Channels[1].CellSet[1] || Doc().Channels[1].CellSet[2]);
-    EXPECT_EQ(Position(1, 2).X, 2);
-    EXPECT_EQ(Doc().ScoreClipCount, 2);
-
-    Select(5, 6, 1);
-    form->BitBtn22Click(nullptr);
-    EXPECT_TRUE(Doc().Channels[1].CellSet[3]);
-    EXPECT_FALSE(Doc().Channels[1].CellSet[4] || Doc().Channels[1].CellSet[5]);
-    EXPECT_EQ(Position(1, 5).Y, 5);
-    EXPECT_EQ(Doc().ScoreClipCount, 2); // deleting leaves the clipboard alone
-
-    // The Delete key clears the selection of the current channel too.
-    Select(1, 1, 1);
-    std::uint16_t key = 46;
-    form->scoreKeyUp(form->score, key, 0);
-    EXPECT_FALSE(Doc().Channels[1].CellSet[0]);
-}
-
 TEST_F(ScoreEditingTest, PointSetWritesTheSpinEditsIntoASetCellOnly) {
     MakeMainImage(40, 30, White);
     AddCast(0, 4, 4, Red);

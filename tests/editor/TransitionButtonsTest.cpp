@@ -1,8 +1,12 @@
-// The fade-out and fade-in buttons: the chosen kind over the selected slots of the current
-// channel, the commands that end silently, and a failure shown in the error box.
+// The fade-out and fade-in buttons: the chosen kind over the slots the user selected in either
+// direction, the commands that end silently, and a failure shown in the error box.
+#include <array>
+#include <map>
+
+#include "CastSlotState.h"
 #include "EditorForms.h"
+#include "common/GridSelections.h"
 #include "editor/model/effectstransition.h"
-#include "widgets/WidgetTestSupport.h"
 
 namespace {
 
@@ -45,23 +49,6 @@ protected:
 
     TColor CastPixel(int Slot, int X, int Y) { return Channel().Cast(Slot)->Canvas()->GetPixels(X, Y); }
 
-    // The strip as the user selects it.
-    QPoint SlotCentre(int Slot) const {
-        const TRect r = form->cast->CellRect(Slot, 1);
-        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    }
-    void PressSlot(int Slot, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-        SendMouse(GridView(*form->cast), QEvent::MouseButtonPress, SlotCentre(Slot), Qt::LeftButton,
-                  Modifiers);
-        SendMouse(GridView(*form->cast), QEvent::MouseButtonRelease, SlotCentre(Slot), Qt::LeftButton,
-                  Modifiers);
-    }
-    void DragSlots(int From, int To) {
-        SendMouse(GridView(*form->cast), QEvent::MouseButtonPress, SlotCentre(From), Qt::LeftButton);
-        SendMouse(GridView(*form->cast), QEvent::MouseMove, SlotCentre(To), Qt::LeftButton);
-        SendMouse(GridView(*form->cast), QEvent::MouseButtonRelease, SlotCentre(To), Qt::LeftButton);
-    }
-
     TMobrelForm* form = nullptr;
 };
 
@@ -86,69 +73,133 @@ TEST_F(TransitionButtonsTest, FadeOutOverTheWholeStripFillsEverySlot) {
     EXPECT_EQ(Doc().Channels[3].CastCount, 0);
 }
 
-TEST_F(TransitionButtonsTest, FadeInStoresTheSeriesFromTheCurrentSlotInReverse) {
-    PutCasts(3);
-    form->effectbox->SetItemIndex(ekSlideH1);
-    Select(2, 5, 2);
-    form->BitBtn18->Click();
-    EXPECT_EQ(Channel().CastCount, 6);
-    for (int x = 0; x < 12; ++x)
-        EXPECT_EQ(CastPixel(2, x, 2), Navy);
-    // Q = 4: slot 3 holds picture 2 with 8 keyed columns.
-    EXPECT_EQ(CastPixel(3, 7, 2), Navy);
-    EXPECT_EQ(CastPixel(3, 8, 2), Orange);
-    EXPECT_EQ(CastPixel(5, 1, 2), Orange);
+} // namespace
+
+namespace {
+
+// A strip of 8 casts: in the source slot a 100 x 50 picture with a colour of its own in every
+// pixel, transparent at its key point (3, 2); in every other slot a small picture of its own.
+class TransitionSelectionTest : public TransitionButtonsTest {
+protected:
+    static constexpr TPoint SourceKey{3, 2};
+    static TColor Gradient(int X, int Y) { return RGB(X, Y, 200); }
+
+    void SetUp() override {
+        TransitionButtonsTest::SetUp();
+        source.SetPixelFormat(pfDevice);
+        source.SetSize(100, 50);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x)
+                source.Canvas()->SetPixels(x, y, Gradient(x, y));
+        for (int slot = 0; slot < 8; ++slot) {
+            TBitmap& other = others[std::size_t(slot)];
+            other.SetPixelFormat(pfDevice);
+            other.SetSize(5 + slot, 4);
+            other.Canvas()->Brush = TBrush{RGB(30 * slot, 60, 90), bsSolid};
+            other.Canvas()->FillRect(TRect{0, 0, 5 + slot, 4});
+        }
+        // An overlap blends into the main image under the current cell.
+        MakeMainImage(40, 30, Grey);
+        SetCell(4, 0, TPoint{70, 60});
+        form->score->SetCol(1);
+    }
+
+    void PutStrip(int SourceSlot) {
+        const TPoint cell = Channel().Positions[0];
+        Channel() = TScoreChannel{};
+        SetCell(4, 0, cell);
+        for (int slot = 0; slot < 8; ++slot) {
+            const bool isSource = slot == SourceSlot;
+            Channel().EnsureCast(slot).Assign(isSource ? &source : &others[std::size_t(slot)]);
+            Channel().CastKeyPoint[slot] = isSource ? SourceKey : TPoint{1, slot % 4};
+            Channel().CastTransparent[slot] = isSource || slot % 2 == 0;
+            Channel().SyncCastTransparency(slot);
+        }
+        Channel().RecountCasts();
+    }
+
+    TCastSlotState Slot(int Index) { return CastSlotState(Channel(), Index); }
+
+    // Runs Kind by the fade-out (Reversed: fade-in) button over the selection the user made,
+    // with the source in SourceSlot; the slots of Untouched must keep what they held. Returns
+    // the four selected slots from the left.
+    std::array<TCastSlotState, 4> RunOver(int SourceSlot, int Kind, bool Reversed,
+                                          std::array<int, 4> Untouched) {
+        PutStrip(SourceSlot);
+        std::map<int, TCastSlotState> before;
+        for (int slot : Untouched)
+            before[slot] = Slot(slot);
+        form->effectbox->SetItemIndex(Kind);
+        (Reversed ? form->BitBtn18 : form->BitBtn17)->Click();
+        EXPECT_TRUE(Answers->Messages().empty());
+        EXPECT_EQ(Channel().CastCount, 8);
+        for (int slot : Untouched)
+            EXPECT_TRUE(Slot(slot) == before[slot]) << "slot " << slot << " outside the selection changed";
+        const int left = form->cast->GetSelection().Left;
+        return {Slot(left), Slot(left + 1), Slot(left + 2), Slot(left + 3)};
+    }
+
+    // Picture R of a slide from the left over 3 steps: the columns left of 34 R keyed.
+    static bool IsSlidePicture(const TCastSlotState& Slot, int R) {
+        const TColor key = Gradient(SourceKey.X, SourceKey.Y);
+        for (int y = 0; y < 50; y += 7)
+            for (int x = 0; x < 100; ++x)
+                if (PixelColor(Slot.Image, x, y) != (x < 34 * R ? key : Gradient(x, y))) return false;
+        return true;
+    }
+
+    TBitmap source;
+    std::array<TBitmap, 8> others;
+};
+
+} // namespace
+
+// Selected from slot 2 to slot 5, every kind writes slots 2..5 only, the source at the end the
+// user started from, and a slide shows 0, 34, 68 and 100 keyed columns. Selected from slot 4 to
+// slot 1, the same series runs from slot 4 toward slot 1 and slots 5..7 keep their pictures.
+TEST_F(TransitionSelectionTest, TheSeriesRunsFromTheSlotPressedFirstAndStaysInsideTheSelection) {
+    for (const TSelectWay way : SelectWays) {
+        SCOPED_TRACE(WayName(way));
+        std::map<std::pair<int, bool>, std::array<TCastSlotState, 4>> leftToRight;
+        PutStrip(2);
+        ASSERT_TRUE(SelectCells(*form->cast, way, TPoint{2, 1}, TPoint{5, 1}));
+        for (int kind = 0; kind < EffectKindCount; ++kind)
+            for (const bool reversed : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "left to right, kind " << kind << (reversed ? " reversed" : ""));
+                const std::array<TCastSlotState, 4> series = RunOver(2, kind, reversed, {0, 1, 6, 7});
+                for (const TCastSlotState& slot : series)
+                    EXPECT_TRUE(slot.Transparent && slot.Key == SourceKey);
+                EXPECT_TRUE(series[reversed ? 3 : 0].Image == source.Image());
+                if (kind == ekSlideH1) {
+                    for (int r = 0; r <= 3; ++r)
+                        EXPECT_TRUE(IsSlidePicture(series[std::size_t(reversed ? 3 - r : r)], r)) << r;
+                }
+                leftToRight[{kind, reversed}] = series;
+            }
+
+        PutStrip(4);
+        ASSERT_TRUE(SelectCells(*form->cast, way, TPoint{4, 1}, TPoint{1, 1}));
+        for (int kind = 0; kind < EffectKindCount; ++kind)
+            for (const bool reversed : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "right to left, kind " << kind << (reversed ? " reversed" : ""));
+                const std::array<TCastSlotState, 4> series = RunOver(4, kind, reversed, {0, 5, 6, 7});
+                // The mirror image of the run from the left.
+                const std::array<TCastSlotState, 4>& mirror = leftToRight[{kind, reversed}];
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_TRUE(series[std::size_t(3 - k)] == mirror[std::size_t(k)]) << "slot " << 4 - k;
+            }
+    }
 }
 
-// Five casts, each marked at (5, 2) in its own colour; blinds of 3 steps over 6 rows leave
-// row 2 until the last picture.
-TEST_F(TransitionButtonsTest, AMouseSelectionTakesTheSlotPressedFirstAsItsSource) {
-    auto mark = [](int Slot) { return RGB(static_cast<std::uint8_t>(40 * Slot), 200, 50); };
-    auto start = [&] {
-        PutCasts(5);
-        for (int slot = 0; slot < 5; ++slot)
-            Channel().Cast(slot)->Canvas()->SetPixels(5, 2, mark(slot));
-    };
-    ShowAndActivate(*form);
-    form->effectbox->SetItemIndex(ekBlindsH);
-    auto expectSeriesFromSlot0 = [&](const char* How) {
-        EXPECT_EQ(form->cast->Col(), 0) << How;
-        EXPECT_EQ(Channel().CastCount, 5) << How;
-        for (int slot = 0; slot <= 2; ++slot)
-            EXPECT_EQ(CastPixel(slot, 5, 2), mark(0)) << How << " slot " << slot;
-        EXPECT_EQ(CastPixel(3, 5, 2), Navy) << How;
-        EXPECT_EQ(CastPixel(4, 5, 2), mark(4)) << How; // outside the selection
-    };
-    start();
-    DragSlots(0, 3);
-    form->BitBtn17->Click();
-    expectSeriesFromSlot0("drag");
-
-    start();
-    PressSlot(0);
-    PressSlot(3, Qt::ShiftModifier);
-    form->BitBtn17->Click();
-    expectSeriesFromSlot0("shift-click");
-
-    // Dragged from right to left, the series starts at the slot pressed first.
-    start();
-    DragSlots(3, 0);
-    EXPECT_EQ(form->cast->GetSelection(), (TGridRect{0, 1, 3, 1}));
-    form->BitBtn17->Click();
-    EXPECT_EQ(Channel().CastCount, 7);
-    EXPECT_EQ(CastPixel(0, 5, 2), mark(0));
-    EXPECT_EQ(CastPixel(5, 5, 2), mark(3));
-    EXPECT_EQ(CastPixel(6, 5, 2), Navy);
-}
+namespace {
 
 TEST_F(TransitionButtonsTest, CommandsThatCannotRunEndSilently) {
     PutCasts(18);
     form->effectbox->SetItemIndex(ekSlideV1);
     // Three slots are too few.
     Select(0, 2, 0);
-    form->BitBtn17->Click();
-    // The series would pass the last slot.
-    Select(14, 17, 17);
     form->BitBtn17->Click();
     // The current slot is empty: channel 5 has no casts.
     form->score->SetRow(5);

@@ -47,8 +47,10 @@ protected:
         Channel().RecountCasts();
     }
 
+    // A run over Slot..Slot + Steps selected from Slot, the source.
     void Run(int Kind, int Steps, int Slot, bool Reversed = false, int ScoreColumn = 1) {
-        MakeEffectCasts(Doc, Kind, Reversed, Steps, Slot, Ch, ScoreColumn, TEffectProgress{});
+        MakeEffectCasts(Doc, Kind, Reversed, TEffectSlots{Slot, Slot + Steps, Slot}, Ch, ScoreColumn,
+                        TEffectProgress{});
     }
 
     TBitmap& Cast(int Slot) {

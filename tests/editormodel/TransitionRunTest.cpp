@@ -1,5 +1,7 @@
 // A transition run: the slots it writes, their order, what each picture carries, the runs that
 // cannot be made, progress, failures, and the overlap into the channels beneath.
+#include <array>
+
 #include "TransitionFixture.h"
 #include "imagelib/KvDIB.h"
 
@@ -9,25 +11,31 @@ constexpr TColor Key = RGB(0, 0, 200); // the gradient's pixel (0, 0)
 
 } // namespace
 
-TEST_F(TransitionFixture, ASlideFromSlotTwoFillsSlotsTwoToFive) {
-    PutSource(2, 100, 50);
-    Run(ekSlideH1, 3, 2);
-    // Q = 34: 0, 34, 68 and all columns keyed.
-    for (int r = 0; r <= 3; ++r)
-        ExpectKeyed(2 + r, Key, [r](int x, int) { return x < 34 * r; });
-    EXPECT_EQ(Channel().CastCount, 6);
-    EXPECT_FALSE(Channel().CastUsed[6]);
-    // The slots before the run keep their pictures.
-    EXPECT_EQ(Cast(1).Width(), 2);
-}
-
-TEST_F(TransitionFixture, FadeInStoresTheSeriesInReverse) {
-    PutSource(2, 100, 50);
-    Run(ekSlideH1, 3, 2, true);
-    ExpectKeyed(2, Key, [](int, int) { return true; });
-    ExpectKeyed(3, Key, [](int x, int) { return x < 68; });
-    ExpectKeyed(5, Key, [](int, int) { return false; });
-    EXPECT_EQ(Channel().CastCount, 6);
+// Slots 2..5 of 8 casts selected from either end: the series starts at the end selected first
+// and no slot outside the selection changes.
+TEST_F(TransitionFixture, ASlideFillsTheSelectionFromTheEndSelectedFirst) {
+    struct Case {
+        int Source;
+        bool Reversed;
+        // Keyed left columns of slots 2..5, Q = 34 on a 100-wide picture.
+        std::array<int, 4> Keyed;
+    };
+    for (const Case& c : {Case{2, false, {0, 34, 68, 100}}, Case{2, true, {100, 68, 34, 0}},
+                          Case{5, false, {100, 68, 34, 0}}, Case{5, true, {0, 34, 68, 100}}}) {
+        SCOPED_TRACE(testing::Message() << "source " << c.Source << (c.Reversed ? " reversed" : ""));
+        Channel() = TScoreChannel{};
+        PutSource(c.Source, 100, 50);
+        for (int s = c.Source + 1; s < 8; ++s)
+            PutSolid(s, 3, 3, RGB(9, 9, 9), false);
+        MakeEffectCasts(Doc, ekSlideH1, c.Reversed, TEffectSlots{2, 5, c.Source}, Ch, 1, TEffectProgress{});
+        for (int k = 0; k < 4; ++k)
+            ExpectKeyed(2 + k, Key, [&](int x, int) { return x < c.Keyed[k]; });
+        EXPECT_EQ(Channel().CastCount, 8);
+        for (int s : {0, 1})
+            EXPECT_EQ(Cast(s).Width(), 2) << s;
+        for (int s : {6, 7})
+            EXPECT_EQ(Cast(s).Width(), 3) << s;
+    }
 }
 
 TEST_F(TransitionFixture, ARunOverwritesUsedSlotsAndKeepsTheOnesAfterIt) {
@@ -45,6 +53,9 @@ TEST_F(TransitionFixture, RunsThatCannotBeMadeChangeNothing) {
     Run(ekSlideH1, 3, 17); // 17 + 3 passes the last slot
     Run(-1, 3, 0);
     Run(ekSlideH1, 3, 18); // empty slot
+    // The source must be an end of the selection, and the selection inside the strip.
+    MakeEffectCasts(Doc, ekSlideH1, false, TEffectSlots{16, 19, 17}, Ch, 1, TEffectProgress{});
+    MakeEffectCasts(Doc, ekSlideH1, false, TEffectSlots{17, 20, 20}, Ch, 1, TEffectProgress{});
     // An overlap needs the channel's cell at the current frame.
     Run(ekOverlap, 3, 0, false, 5);
     EXPECT_EQ(Channel().CastCount, 18);
@@ -83,7 +94,7 @@ TEST_F(TransitionFixture, ProgressCountsThePicturesAndEndsAtZero) {
     int max = -1;
     const TEffectProgress progress{[&](int Max) { max = Max; },
                                    [&](int Position) { reported.push_back(Position); }};
-    MakeEffectCasts(Doc, ekMosaic, false, 4, 0, Ch, 1, progress);
+    MakeEffectCasts(Doc, ekMosaic, false, TEffectSlots{0, 4, 0}, Ch, 1, progress);
     EXPECT_EQ(max, 4);
     EXPECT_EQ(reported, (std::vector<int>{0, 1, 2, 3, 4, 0}));
 }
@@ -93,7 +104,8 @@ TEST_F(TransitionFixture, AKeyPointOutsideThePictureFailsAndLeavesTheCountRight)
     Channel().CastCount = 0; // a stale count is mended on the way out
     std::vector<int> reported;
     const TEffectProgress progress{{}, [&](int Position) { reported.push_back(Position); }};
-    EXPECT_THROW(MakeEffectCasts(Doc, ekSlideH1, false, 3, 0, Ch, 1, progress), EKvDIBPixelPositionRange);
+    EXPECT_THROW(MakeEffectCasts(Doc, ekSlideH1, false, TEffectSlots{0, 3, 0}, Ch, 1, progress),
+                 EKvDIBPixelPositionRange);
     EXPECT_EQ(Channel().CastCount, 1);
     EXPECT_FALSE(Channel().CastUsed[1]);
     EXPECT_EQ(reported, (std::vector<int>{0}));

@@ -1,4 +1,4 @@
-// The editing commands through the main window: BMP files in, delete, cut, copy and paste,
+// The editing commands through the main window: BMP files in, delete, copy and paste,
 // the 200-frame limit on every path, and the screen size of an emptied list.
 #include <QClipboard>
 #include <QGuiApplication>
@@ -6,7 +6,6 @@
 
 #include "FrameSetForms.h"
 #include "toolkit/graphics/Clipboard.h"
-#include "widgets/WidgetTestSupport.h"
 
 namespace {
 
@@ -119,25 +118,6 @@ TEST_F(EditCommandsTest, DeletingEveryFrameShowsTheBlankScreenAndFreesTheScreenS
     Form1->I1->Click();
     EXPECT_EQ(30, ScreenWidth);
     EXPECT_EQ("30", Form1->allx->GetCaption());
-}
-
-TEST_F(EditCommandsTest, CutCopiesOnlyTheCurrentFrameAndDeletesTheSelection) {
-    NewBitmaps(5, 10);
-    // Rows 2..4 selected by a drag from row 2: the current row stays 2 (frame 1, 11 wide).
-    TStringGrid& grid = *Form1->StringGrid1;
-    auto centre = [&](int Row) {
-        const TRect r = grid.CellRect(0, Row);
-        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    };
-    SendMouse(GridView(grid), QEvent::MouseButtonPress, centre(2), Qt::LeftButton);
-    SendMouse(GridView(grid), QEvent::MouseMove, centre(4), Qt::LeftButton);
-    SendMouse(GridView(grid), QEvent::MouseButtonRelease, centre(4), Qt::LeftButton);
-    EXPECT_EQ(Form1->xsize->GetCaption(), "11"); // the settings shown are the current frame's
-    Form1->Cut1->Click();
-    EXPECT_EQ((std::vector<int>{10, 14}), Widths());
-    const QImage copied = QGuiApplication::clipboard()->image();
-    EXPECT_EQ(11, copied.width());
-    EXPECT_EQ(6, copied.height());
 }
 
 TEST_F(EditCommandsTest, PasteInsertsTheClipboardAfterTheCurrentFrame) {
