@@ -78,6 +78,8 @@ struct TZoomRun {
 };
 
 TZoomRun Runs[MaxZoomFactor + 1];
+// Paints of the view, to show that each redraw reached the screen.
+int Paints = 0;
 double IdleMb = 0, PicturesMb = 0;
 
 void BM_FrameViewRedraw(benchmark::State& State) {
@@ -88,6 +90,7 @@ void BM_FrameViewRedraw(benchmark::State& State) {
     Settle();
     TZoomRun& run = Runs[zoom];
     int column = 1;
+    const int paintsBefore = Paints;
     for (auto _ : State) {
         double ms = 0, faults = 0, peak = 0;
         for (int i = 0; i < Redraws; ++i) {
@@ -108,6 +111,7 @@ void BM_FrameViewRedraw(benchmark::State& State) {
         run.PeakMb = peak;
         State.SetIterationTime(ms / 1000 / Redraws);
     }
+    State.counters["paints"] = double(Paints - paintsBefore) / Redraws;
     State.counters["faults"] = run.Faults;
     State.counters["peak_MB"] = run.PeakMb;
 }
@@ -131,6 +135,11 @@ int main(int argc, char** argv) {
     Application->CreateForm(transfrm);
     Application->CreateForm(viewform);
     MobrelForm->Show();
+    const TPaintOverEvent paintMarks = MobrelForm->Image1->OnPaintOver;
+    MobrelForm->Image1->OnPaintOver = [&](TCanvas* Canvas, TPoint Origin) {
+        ++Paints;
+        paintMarks(Canvas, Origin);
+    };
     Settle();
     malloc_trim(0);
     IdleMb = StatusMb("VmRSS:");

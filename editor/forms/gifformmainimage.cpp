@@ -45,11 +45,6 @@ std::unique_ptr<TBitmap> MainImageFromDialog(TMobrelForm& Form) {
                            newform->Shape1->GetBrush().Color);
 }
 
-// The frame view shows the new canvas until the score's repaint composes the frame.
-void ShowCanvas(TMobrelForm& Form) {
-    Form.Image1->Picture()->SetGraphic(Form.Document().CanvasBitmap.get());
-}
-
 } // namespace
 
 void TMobrelForm::BitBtn2Click(TObject*) {
@@ -87,8 +82,7 @@ void TMobrelForm::LoadMainImage(int Source) {
     const TBusyCursor busy;
     TEditorDocument& doc = Document();
     doc.ReplaceMainImage(std::move(picture));
-    ShowCanvas(*this);
-    Image1->Canvas()->DrawFocusRect(doc.MainImageRect);
+    ShowCanvasView(true);
     score->Repaint();
 }
 
@@ -99,7 +93,7 @@ void TMobrelForm::Shape4MouseDown(TObject*, TMouseButton, TShiftState, int, int)
     doc.BackgroundColor = ColorDialog1->Color;
     Shape4->SetBrushColor(doc.BackgroundColor);
     doc.RebuildCanvas();
-    ShowCanvas(*this);
+    ShowCanvasView(false);
     score->Repaint();
     score->SetFocus();
 }

@@ -214,8 +214,8 @@ TEST_F(MainImageTest, TheFrameViewFollowsAtTheCurrentZoom) {
     form->kakudaibtn->ClickItem(1);
     OpenMainImage(WriteBmp("view.bmp", TwoColorImage(20, 10, Orange, Navy)));
     Application->ProcessMessages();
-    EXPECT_EQ(form->Image1->Picture()->Width(), 240);
-    EXPECT_EQ(form->Image1->Picture()->Height(), 220);
+    EXPECT_EQ(form->Image1->GetWidth(), 240);
+    EXPECT_EQ(form->Image1->GetHeight(), 220);
     EXPECT_EQ(ViewPixel(110, 110), ToColor(Orange));
 }
 
