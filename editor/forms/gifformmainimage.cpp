@@ -26,6 +26,12 @@ std::unique_ptr<TBitmap> MainImageFromFile(TMobrelForm& Form) {
     return picture;
 }
 
+// The clipboard's picture; nullptr when it holds none. Reading a large one takes a while.
+std::unique_ptr<TBitmap> MainImageFromClipboard(TMobrelForm& Form) {
+    const TBusyCursor busy;
+    return ReadClipboardPicture(MainImageFits(Form));
+}
+
 // A blank picture of the size and colour asked in the new-background dialog; nullptr when
 // the dialog was cancelled. With a main image the dialog opens on its size and the colour of
 // its top-left pixel, else on its last values.
@@ -67,7 +73,7 @@ void TMobrelForm::LoadMainImage(int Source) {
         picture = MainImageFromFile(*this);
         break;
     case 1:
-        picture = ReadClipboardPicture(MainImageFits(*this));
+        picture = MainImageFromClipboard(*this);
         break;
     case 2:
         picture = MainImageFromDialog(*this);
@@ -90,6 +96,7 @@ void TMobrelForm::Shape4MouseDown(TObject*, TMouseButton, TShiftState, int, int)
     TEditorDocument& doc = Document();
     if (doc.CanvasBitmap == nullptr) return;
     if (!ColorDialog1->Execute()) return;
+    const TBusyCursor busy;
     doc.BackgroundColor = ColorDialog1->Color;
     Shape4->SetBrushColor(doc.BackgroundColor);
     doc.RebuildCanvas();

@@ -6,6 +6,7 @@
 #include "frameset/forms/gifread.h"
 #include "toolkit/graphics/Clipboard.h"
 #include "toolkit/graphics/ScopeExit.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/ScopeGuards.h"
 
 namespace {
@@ -207,6 +208,7 @@ void TForm1::Delete1Click(TObject*) {
 // Only the current frame goes to the clipboard, whatever the selection.
 void TForm1::Copy1Click(TObject*) {
     if (FrameCount == 0) return;
+    const TBusyCursor busy;
     Clipboard().Assign(FrameList[std::size_t(CurrentFrame())].Image.get());
 }
 
@@ -219,6 +221,8 @@ void TForm1::Cut1Click(TObject* Sender) {
 void TForm1::Paste1Click(TObject*) {
     if (FrameCount >= MaxFrameCount) return;
     if (Clipboard().HasFormat(CF_BITMAP)) {
+        // Reading and reducing a large picture takes a while.
+        const TBusyCursor busy;
         auto scratch = std::make_unique<TKvDIB>();
         scratch->Assign(&Clipboard());
         RefuseUnlessShown(*scratch, ClipboardReaderName);

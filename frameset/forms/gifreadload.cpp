@@ -2,6 +2,7 @@
 #include "frameset/forms/gifread.h"
 #include "frameset/model/gifreadgif.h"
 #include "toolkit/graphics/ScopeExit.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
 void ShowLoadError(int Stage) {
@@ -23,6 +24,8 @@ void TForm1::newopen(const std::string& FileName, TLoadPlace Place) {
         else
             ShowMessage("コードを認識できませんでした");
     });
+    // Made after the clean-up above, so that its message shows with the usual cursor.
+    const TBusyCursor busy;
     int stage = NoLoadError;
     {
         TScopeExit restoreOnFailure([&undo] { undo.Restore(); });
