@@ -145,6 +145,8 @@ void TForm1::EmptyFrameList() {
 // Pictures above 8 bits per pixel enter the list as 8-bit pictures. A file that cannot be
 // read leaves the list as it was before the command.
 void TForm1::LoadBitmaps(TLoadPlace Place) {
+    // One large file takes a while, and the progress bar moves only between files.
+    const TBusyCursor busy;
     TFrameLoadUndo undo(*this);
     if (Place == lpReplace) EmptyFrameList();
     const int first = InsertPosition();

@@ -24,10 +24,10 @@ void TForm1::newopen(const std::string& FileName, TLoadPlace Place) {
         else
             ShowMessage("コードを認識できませんでした");
     });
-    // Made after the clean-up above, so that its message shows with the usual cursor.
-    const TBusyCursor busy;
     int stage = NoLoadError;
     {
+        // Reading a large file takes a while; the messages show with the usual cursor.
+        const TBusyCursor busy;
         TScopeExit restoreOnFailure([&undo] { undo.Restore(); });
         TGifReader reader;
         reader.ReadFile(FileName);
