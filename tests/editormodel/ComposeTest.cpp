@@ -189,20 +189,23 @@ TEST_F(ComposeFixture, ComposingOntoAViewReusesItsStorage) {
     TBitmap view;
     Doc.ComposeFrameOnto(view, 0, TComposeOptions{});
     EXPECT_EQ(PixelAt(view, 58, 58), Blue);
-    const uchar* storage = view.Image().constBits();
-    ASSERT_NE(storage, Doc.CanvasBitmap->Image().constBits());
+    // The serial number of the pixels' storage: a new one for every block Qt makes.
+    const auto storage = [](TBitmap& Bitmap) { return Bitmap.Image().cacheKey() >> 32; };
+    const auto own = storage(view);
+    ASSERT_NE(own, storage(*Doc.CanvasBitmap));
 
     Doc.ComposeFrameOnto(view, 1, TComposeOptions{});
-    EXPECT_EQ(view.Image().constBits(), storage);
+    EXPECT_EQ(storage(view), own);
     EXPECT_EQ(PixelAt(view, 58, 58), MainColor);
     EXPECT_EQ(PixelAt(view, 98, 98), Blue);
     EXPECT_EQ(PixelAt(*Doc.CanvasBitmap, 98, 98), MainColor);
 
-    // A canvas of another size is taken as a new picture.
-    MakeSolid(*Doc.MainImage, 30, 20, Green);
+    // A canvas of another height is taken as a new picture.
+    MakeSolid(*Doc.MainImage, 120, 20, Green);
     Doc.RebuildCanvas();
     Doc.ComposeFrameOnto(view, 2, TComposeOptions{});
-    EXPECT_EQ(view.Width(), 130);
+    EXPECT_EQ(view.Width(), 220);
+    EXPECT_EQ(view.Height(), 120);
     EXPECT_EQ(PixelAt(view, 60, 60), Green);
 }
 

@@ -271,6 +271,23 @@ TEST_F(CanvasTest, ShapesOfEveryKindKeepTheirPixels) {
     EXPECT_EQ(hash, 9444009165213278635ull);
 }
 
+// Shapes that run past the surface's right edge stop at it: nothing wraps into the next row.
+TEST_F(CanvasTest, ShapesPastTheRightEdgeStopThere) {
+    Canvas().Brush = TBrush{clRed, bsSolid};
+    Canvas().FrameRect(Rect(15, 3, 30, 8));
+    Canvas().Pen = TPen{clLime, 1, psSolid, pmCopy};
+    Canvas().Polygon({TPoint{14, 10}, TPoint{40, 10}, TPoint{40, 14}, TPoint{14, 14}});
+    for (int y = 0; y < 16; ++y) {
+        EXPECT_EQ(At(0, y), Background) << y;
+        // The frame's top and bottom rows and the polygon's inside in the brush, its outline
+        // rows in the pen.
+        const bool brush = y == 3 || y == 7 || (y > 10 && y < 14);
+        EXPECT_EQ(At(19, y), brush ? clRed : y == 10 || y == 14 ? clLime : Background) << y;
+    }
+    EXPECT_EQ(At(15, 5), clRed);
+    EXPECT_EQ(At(16, 5), Background);
+}
+
 TEST_F(CanvasTest, PolygonFillsAndOutlinesEachPixelOnce) {
     const QImage before = Snapshot();
     Canvas().Pen = TPen{clRed, 1, psSolid, pmXor};
