@@ -49,4 +49,18 @@ TEST_F(BusyCursorTest, AFailedPasteGivesTheCursorBack) {
         EXPECT_EQ(cursor, crHourGlass);
 }
 
+// The frame is composed under the busy cursor, but the picker waits for the click with the
+// usual one.
+TEST_F(BusyCursorTest, ThePickerWaitsWithTheUsualCursor) {
+    MakeMainImage(40, 30, 0x00FFFFFF);
+    Answers->OnForm([&](TForm&) {
+        seen.push_back(Screen->GetCursor());
+        transfrm->Image1MouseDown(transfrm->Image1, mbLeft, 0, 3, 4);
+    });
+    form->Shape2MouseDown(form->Shape2, mbLeft, 0, 1, 1);
+    EXPECT_EQ(seen, std::vector<TCursor>{crDefault});
+    EXPECT_EQ(Doc().FramePoints[0], (TPoint{3, 4}));
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+}
+
 } // namespace
