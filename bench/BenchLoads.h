@@ -1,6 +1,6 @@
 // What the benchmarks of opening commands share: small files that declare large pictures,
 // opened through the click a user makes, each measured alone by the peak resident memory it
-// reaches above the program at rest and by its time. The goal of each: at most 1.5 times the
+// reaches above the program at rest and by its time. The goal of each: at most 1.25 times the
 // pictures the program keeps afterwards, plus 16 MB (a file refused keeps nothing).
 #pragma once
 
@@ -135,7 +135,7 @@ inline std::vector<TGoalRow> LoadRows(const TBenchRecorder& Results, const std::
         if (run == nullptr) continue;
         const double kept = run->Counter("kept_MB");
         rows.push_back({std::string(c.Name) + (run->Counter("errors") > 0 ? ", refused" : ", opened"),
-                        run->Counter("peak_MB"), "MB", TGoalRow::AtMost, 1.5 * kept + 16});
+                        run->Counter("peak_MB"), "MB", TGoalRow::AtMost, 1.25 * kept + 16});
         rows.push_back({"  pictures kept", kept, "MB"});
         rows.push_back({"  time", run->Ms, "ms"});
     }

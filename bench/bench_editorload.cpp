@@ -1,7 +1,10 @@
-// The editor's openings of small files that declare large pictures: a main image from a
-// progressive JPEG and from an RLE BMP that ends at once, and score files holding a main image
-// one pixel high or two hundred large casts. Each is opened through its button and measured
-// alone (BenchLoads.h).
+// The editor's openings of pictures: main images from JPEG files and from RLE BMPs that end at
+// once (the largest the canvas allows and one too large), score files holding a main image one
+// pixel high or two hundred large casts, a cast file, and main images and casts pasted from the
+// clipboard. Each is opened through its button and measured alone (BenchLoads.h).
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "BenchLoads.h"
 #include "editor/forms/gifform.h"
 #include "editor/forms/gifview.h"
@@ -41,6 +44,37 @@ void OpenMainImage(TScriptedAnswerer& Answers, const std::string& Path) {
     MobrelForm->BitBtn2->Click();
 }
 
+void OpenCast(TScriptedAnswerer& Answers, const std::string& Path) {
+    Answers.ChooseFiles({Path});
+    MobrelForm->BitBtn1->Click();
+}
+
+void PasteMainImage(TScriptedAnswerer&, const std::string&) {
+    MobrelForm->BitBtn24->Click();
+}
+
+void PasteCast(TScriptedAnswerer&, const std::string&) {
+    MobrelForm->BitBtn7->Click();
+}
+
+// The editor, with a picture of Width x Height another program copied waiting on the clipboard.
+std::function<void()> StartWithCopiedPicture(int Width, int Height) {
+    return [Width, Height] {
+        StartEditor();
+        QImage picture(Width, Height, QImage::Format_RGB32);
+        for (int y = 0; y < Height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < Width; ++x)
+                row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+        }
+        QGuiApplication::clipboard()->setImage(picture);
+    };
+}
+
+TBytes NoFile() {
+    return {};
+}
+
 void OpenScore(TScriptedAnswerer& Answers, const std::string& Path) {
     Answers.ChooseFiles({Path});
     MobrelForm->BitBtn3->Click();
@@ -54,6 +88,14 @@ TBytes ProgressiveJpeg() {
 }
 
 // A 1-bit main image one pixel high and 339392 wide: its canvas is a hundred rows of that.
+// A colour picture of 7680 x 7680 in one baseline scan.
+TBytes ColourJpeg() {
+    return EncodeJpegRows(7680, 7680, 3, [](int Y, unsigned char* Row) {
+        for (int x = 0; x < 7680 * 3; ++x)
+            Row[x] = static_cast<unsigned char>(x + Y);
+    });
+}
+
 TBytes WideMainImageScore() {
     return ScoreFileBytes(OneRowFile(339392), {});
 }
@@ -65,8 +107,16 @@ TBytes ManyLargeCastsScore() {
 const std::vector<TLoadCase> Cases = {
     {"main image: JPEG 5760x5760 progressive", "photo.jpg", ProgressiveJpeg, StartEditor, OpenMainImage,
      EditorKeptMb},
+    {"main image: JPEG 7680x7680", "colour.jpg", ColourJpeg, StartEditor, OpenMainImage, EditorKeptMb},
+    {"main image: RLE8 16284x16284, 1 KB", "largest.bmp", [] { return RleFile(8, 16284, 16284, 256); },
+     StartEditor, OpenMainImage, EditorKeptMb},
     {"main image: RLE8 16384x16384, 1 KB", "huge.bmp", [] { return RleFile(8, 16384, 16384, 256); },
      StartEditor, OpenMainImage, EditorKeptMb},
+    {"main image: paste 4000x3000", "none", NoFile, StartWithCopiedPicture(4000, 3000), PasteMainImage,
+     EditorKeptMb},
+    {"cast: RLE8 4000x3000, 1 KB", "cast.bmp", [] { return RleFile(8, 4000, 3000, 256); }, StartEditor,
+     OpenCast, EditorKeptMb},
+    {"cast: paste 4000x3000", "none", NoFile, StartWithCopiedPicture(4000, 3000), PasteCast, EditorKeptMb},
     {"score: 1-bit main image 339392x1", "wide.sct", WideMainImageScore, StartEditor, OpenScore,
      EditorKeptMb},
     {"score: 200 RLE8 casts of 2048x2048", "casts.sct", ManyLargeCastsScore, StartEditor, OpenScore,

@@ -1,7 +1,10 @@
 // The frame-set editor's openings of small files that declare large pictures: GIFs whose
 // logical screen is large or too large for a frame of one pixel, a GIF whose one frame is as
-// large as its LZW data can fill, and an RLE4 BMP that ends at once. Each is opened through
-// its button and measured alone (BenchLoads.h).
+// large as its LZW data can fill, and an RLE4 BMP that ends at once; and a large picture pasted
+// from the clipboard. Each is opened through its button and measured alone (BenchLoads.h).
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "BenchLoads.h"
 #include "frameset/forms/gifread.h"
 #include "frameset/forms/gifreadcol.h"
@@ -41,6 +44,22 @@ void InsertBmp(TScriptedAnswerer& Answers, const std::string& Path) {
     Form1->Button9->Click();
 }
 
+void PasteFrame(TScriptedAnswerer&, const std::string&) {
+    Form1->Button12->Click();
+}
+
+// The frame-set editor, with a 4000 x 3000 picture another program copied on the clipboard.
+void StartWithCopiedPicture() {
+    StartFrameSet();
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
 TBytes OnePixelOnScreen(int Width, int Height) {
     TGifBuilder gif;
     gif.Screen(Width, Height, 2).Control(0, 0, 0).Image(0, 0, 1, 1, {0}, 2);
@@ -67,6 +86,8 @@ const std::vector<TLoadCase> Cases = {
      FrameSetKeptMb},
     {"BMP insert: RLE4 16384x16384, 120 B", "huge.bmp", [] { return RleFile(4, 16384, 16384, 16); },
      StartFrameSet, InsertBmp, FrameSetKeptMb},
+    {"paste: 4000x3000 picture", "none", [] { return TBytes{}; }, StartWithCopiedPicture, PasteFrame,
+     FrameSetKeptMb},
 };
 
 } // namespace

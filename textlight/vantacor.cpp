@@ -3,6 +3,7 @@
 #include "textlight/vantacor.h"
 
 #include "textlight/vantacorrender.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/BindHandler.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
@@ -184,6 +185,8 @@ void TForm1::FreePictures() {
 void TForm1::RenderLight() {
     const std::string text = Edit1->GetText();
     if (text.empty()) return;
+    // A large light takes a while to draw.
+    const TBusyCursor busy;
     TLightStyle style;
     style.Size = SpinEdit2->GetValue();
     Canvas()->Font = Edit1->GetFont();
@@ -201,6 +204,8 @@ void TForm1::RenderText() {
     TTextStyle style;
     style.Text = Edit1->GetText();
     if (style.Text.empty()) return;
+    // A large text takes a while to draw and search.
+    const TBusyCursor busy;
     style.Font = Edit1->GetFont();
     style.TextColor = TextColor();
     style.BackgroundColor = Shape3->GetBrush().Color;

@@ -2,6 +2,7 @@
 #include "textlight/vantacorexport.h"
 
 #include "textlight/vantacor.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
 namespace {
@@ -65,9 +66,12 @@ void WriteTextLightScore(TStream& Stream, TKvDIB& Base, TKvDIB& Light, TKvDIB& T
 void TForm1::Button4Click(TObject*) {
     if (!Rendered) return;
     if (!SaveDialog1->Execute()) return;
-    TFileStream file(SaveDialog1->GetFileName(), fmCreate);
-    WriteTextLightScore(file, *BaseDIB, *LightDIB, *TextDIB,
-                        TTextLightMotion{StepCount, LightStep, LightY, TransPoint});
-    file.Commit();
+    {
+        const TBusyCursor busy;
+        TFileStream file(SaveDialog1->GetFileName(), fmCreate);
+        WriteTextLightScore(file, *BaseDIB, *LightDIB, *TextDIB,
+                            TTextLightMotion{StepCount, LightStep, LightY, TransPoint});
+        file.Commit();
+    }
     ShowMessage("保存しました");
 }

@@ -392,4 +392,5 @@ void TMobrelForm::BindHandlers() {
     Image1->OnMouseDown = BindHandler(this, &TMobrelForm::Image1MouseDown);
     Image1->OnMouseMove = BindHandler(this, &TMobrelForm::Image1MouseMove);
     Image1->OnMouseUp = BindHandler(this, &TMobrelForm::Image1MouseUp);
+    Image1->OnPaintOver = [this](TCanvas* Canvas, TPoint Origin) { PaintViewMarks(Canvas, Origin); };
 }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/model/effects.h"
 #include "gif/gifwrite.h"
@@ -189,6 +191,9 @@ public:
     void PreviewPlacement(int X, int Y);
     void RefreshFrameView();
     void DrawCrosshair(TPoint P);
+    // Image1 shows the canvas at its own size, the main image outlined when Outlined, until the
+    // score's repaint composes the frame.
+    void ShowCanvasView(bool Outlined);
 
     // Score editing.
     void BitBtn9Click(TObject* Sender); // "スコアコピー": the selected cells to the score clipboard
@@ -311,11 +316,22 @@ private:
     void CreateMenus();
     void CreateDialogs();
     void BindHandlers();
-    // The composed, zoomed frame B shown in Image1 with the main image outlined.
-    void ShowComposedView(int Frame, std::unique_ptr<TBitmap> B);
+    // What the frame view draws over its picture at each paint, in view pixels: the main
+    // image's dotted outline and, after a full refresh, the motion path and the crosshair.
+    // Each is an inverted drawing, in the order given.
+    struct TViewMarks {
+        std::optional<TRect> Outline;
+        std::vector<TPoint> Path;
+        std::optional<TPoint> Crosshair;
+    };
+    // Image1 shows its picture, the frame composed into it, at the zoom with the main image
+    // outlined.
+    void ShowComposedView(int Frame);
+    void PaintViewMarks(TCanvas* Canvas, TPoint Origin);
 
     TComponentOwner FParts;
     std::unique_ptr<TEditorDocument> FDocument;
+    TViewMarks FViewMarks;
     // The user chose to stay on a display of too few colours.
     bool FLowDepthAccepted = false;
 };

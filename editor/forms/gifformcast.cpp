@@ -64,16 +64,19 @@ void TMobrelForm::LoadCast(int Source) {
     });
     if (Source == 0) {
         LoadCastFiles(*this, slot);
-    } else if (std::unique_ptr<TBitmap> picture =
-                   ReadClipboardPicture(CastPicturesFit(Document(), score->Row(), slot, 1))) {
-        PutCast(channel, slot, *picture);
+        return;
     }
+    const TBusyCursor busy;
+    if (std::unique_ptr<TBitmap> picture =
+            ReadClipboardPicture(CastPicturesFit(Document(), score->Row(), slot, 1)))
+        PutCast(channel, slot, *picture);
 }
 
 void TMobrelForm::insertcastClick(TObject*) {
     TScoreChannel& channel = CurrentChannel(*this);
     const int slot = cast->Col();
     if (slot > channel.CastCount) return;
+    const TBusyCursor busy;
     std::unique_ptr<TBitmap> picture =
         ReadClipboardPicture(CastPicturesFit(Document(), score->Row(), slot, 0));
     if (picture == nullptr) return;
@@ -83,7 +86,10 @@ void TMobrelForm::insertcastClick(TObject*) {
 }
 
 void TMobrelForm::BitBtn23Click(TObject*) {
-    if (TBitmap* picture = CurrentChannel(*this).Cast(cast->Col())) Clipboard().Assign(picture);
+    TBitmap* picture = CurrentChannel(*this).Cast(cast->Col());
+    if (picture == nullptr) return;
+    const TBusyCursor busy;
+    Clipboard().Assign(picture);
 }
 
 void TMobrelForm::BitBtn8Click(TObject*) {
@@ -115,6 +121,7 @@ void TMobrelForm::SetCastTransparency() {
     TBitmap* current = channel.Cast(cast->Col());
     if (current == nullptr) return;
     if (!transfrm->Pick(*current, "キャスト透過色設定", true)) return;
+    const TBusyCursor busy;
     // Every selected cast takes the point picked on the current one.
     const TGridRect selection = cast->GetSelection();
     ApplyCastKeyPoint(channel, selection.Left, selection.Right, transfrm->PickedPoint);
@@ -130,6 +137,7 @@ void TMobrelForm::Button5Click(TObject*) {
         return;
     if (!transfrm->Pick(*current, "色変更", false)) return;
     if (!ColorDialog1->Execute()) return;
+    const TBusyCursor busy;
     ReplaceCastColor(channel, selection.Left, selection.Right, cast->Col(), transfrm->PickedPoint,
                      ColorDialog1->Color);
     cast->Repaint();

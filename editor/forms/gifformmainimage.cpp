@@ -26,6 +26,12 @@ std::unique_ptr<TBitmap> MainImageFromFile(TMobrelForm& Form) {
     return picture;
 }
 
+// The clipboard's picture; nullptr when it holds none. Reading a large one takes a while.
+std::unique_ptr<TBitmap> MainImageFromClipboard(TMobrelForm& Form) {
+    const TBusyCursor busy;
+    return ReadClipboardPicture(MainImageFits(Form));
+}
+
 // A blank picture of the size and colour asked in the new-background dialog; nullptr when
 // the dialog was cancelled. With a main image the dialog opens on its size and the colour of
 // its top-left pixel, else on its last values.
@@ -43,11 +49,6 @@ std::unique_ptr<TBitmap> MainImageFromDialog(TMobrelForm& Form) {
     // The spin edits read typed values brought into their range.
     return NewBlankPicture(newform->SpinEdit1->GetValue(), newform->SpinEdit2->GetValue(),
                            newform->Shape1->GetBrush().Color);
-}
-
-// The frame view shows the new canvas until the score's repaint composes the frame.
-void ShowCanvas(TMobrelForm& Form) {
-    Form.Image1->Picture()->SetGraphic(Form.Document().CanvasBitmap.get());
 }
 
 } // namespace
@@ -72,7 +73,7 @@ void TMobrelForm::LoadMainImage(int Source) {
         picture = MainImageFromFile(*this);
         break;
     case 1:
-        picture = ReadClipboardPicture(MainImageFits(*this));
+        picture = MainImageFromClipboard(*this);
         break;
     case 2:
         picture = MainImageFromDialog(*this);
@@ -87,8 +88,7 @@ void TMobrelForm::LoadMainImage(int Source) {
     const TBusyCursor busy;
     TEditorDocument& doc = Document();
     doc.ReplaceMainImage(std::move(picture));
-    ShowCanvas(*this);
-    Image1->Canvas()->DrawFocusRect(doc.MainImageRect);
+    ShowCanvasView(true);
     score->Repaint();
 }
 
@@ -96,10 +96,11 @@ void TMobrelForm::Shape4MouseDown(TObject*, TMouseButton, TShiftState, int, int)
     TEditorDocument& doc = Document();
     if (doc.CanvasBitmap == nullptr) return;
     if (!ColorDialog1->Execute()) return;
+    const TBusyCursor busy;
     doc.BackgroundColor = ColorDialog1->Color;
     Shape4->SetBrushColor(doc.BackgroundColor);
     doc.RebuildCanvas();
-    ShowCanvas(*this);
+    ShowCanvasView(false);
     score->Repaint();
     score->SetFocus();
 }

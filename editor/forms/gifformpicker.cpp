@@ -24,8 +24,12 @@ void TMobrelForm::ComposeCurrentFrame(bool ToClipboard) {
     TEditorDocument& doc = Document();
     if (doc.CanvasBitmap == nullptr) return;
     const int frame = score->Col() - 1;
-    // The main image's size without the margin, so the point is in main-image coordinates.
-    std::unique_ptr<TBitmap> composed = doc.ComposeOutputFrame(frame);
+    // The main image's size without the margin, so the point is in main-image coordinates. A
+    // large frame takes a while to compose; the picker then waits with the usual cursor.
+    std::unique_ptr<TBitmap> composed = [&] {
+        const TBusyCursor busy;
+        return doc.ComposeOutputFrame(frame);
+    }();
     if (ToClipboard) {
         Clipboard().Assign(composed.get());
     } else if (transfrm->Pick(*composed, "背景透過色設定", true)) {

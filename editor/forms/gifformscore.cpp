@@ -60,11 +60,7 @@ void TMobrelForm::LoadScoreFile() {
         ShowMessage("スコアデータが不整です");
         return;
     }
-    if (result.MainImageLoaded) {
-        TEditorDocument& doc = Document();
-        Image1->Picture()->SetGraphic(doc.CanvasBitmap.get());
-        Image1->Canvas()->DrawFocusRect(doc.MainImageRect);
-    }
+    if (result.MainImageLoaded) ShowCanvasView(true);
     cast->Repaint();
     score->SetFocus();
     score->Repaint();

@@ -37,12 +37,13 @@ void TMobrelForm::ShowFrame(int Column, int Row) {
     TEditorDocument& doc = Document();
     if (doc.CanvasBitmap == nullptr) return;
     const int frame = Column - 1;
-    std::unique_ptr<TBitmap> composed = doc.ComposeFrame(frame, ChannelCount - 1);
+    TBitmap& composed = *Image1->Picture()->Bitmap();
+    doc.ComposeFrameOnto(composed, frame, TComposeOptions{});
 
     TBrush swatch = Shape2->GetBrush();
     if (doc.FramePointValid(frame)) {
         const TPoint point = doc.FramePoints[frame];
-        swatch.Color = composed->Canvas()->GetPixels(point.X + CanvasMargin, point.Y + CanvasMargin);
+        swatch.Color = composed.Canvas()->GetPixels(point.X + CanvasMargin, point.Y + CanvasMargin);
         swatch.Style = bsSolid;
     } else {
         swatch.Color = clBlack;
@@ -50,7 +51,7 @@ void TMobrelForm::ShowFrame(int Column, int Row) {
     }
     Shape2->SetBrush(swatch);
 
-    ShowComposedView(frame, std::move(composed));
+    ShowComposedView(frame);
 
     const bool cellShown = Row >= 0 && Row < ChannelCount && frame >= 0 && frame < ScoreFrameCount &&
                            doc.Channels[Row].CellSet[frame] && doc.Channels[Row].CastCount != 0;
@@ -66,22 +67,28 @@ void TMobrelForm::PreviewPlacement(int X, int Y) {
     const TEditorDocument& doc = Document();
     if (doc.CanvasBitmap == nullptr) return;
     const int frame = score->Col() - 1;
-    auto preview = std::make_unique<TBitmap>();
-    preview->Assign(doc.CanvasBitmap.get());
-    doc.DrawFrameCasts(*preview, frame,
-                       TComposeOptions{.MovedChannel = score->Row(), .MovedCentre = TPoint{X, Y}});
-    ShowComposedView(frame, std::move(preview));
+    doc.ComposeFrameOnto(*Image1->Picture()->Bitmap(), frame,
+                         TComposeOptions{.MovedChannel = score->Row(), .MovedCentre = TPoint{X, Y}});
+    ShowComposedView(frame);
 }
 
-void TMobrelForm::ShowComposedView(int Frame, std::unique_ptr<TBitmap> B) {
+// The picture stays at the frame's own size and is composed again into the same storage at
+// each refresh; the control zooms the part in view as it paints, and draws the marks over it.
+void TMobrelForm::ShowComposedView(int Frame) {
     const TEditorDocument& doc = Document();
-    // The old view goes before the new one is made, and the new one takes B's pixels over
-    // before it is drawn on: the view never holds the memory of two.
-    Image1->Picture()->SetGraphic(nullptr);
-    doc.MakeZoomedView(Frame, B);
-    Image1->Picture()->SetGraphic(B.get());
-    B.reset();
-    Image1->Canvas()->DrawFocusRect(doc.ZoomRect(doc.MainImageRect));
+    doc.SetViewKey(Frame, *Image1->Picture()->Bitmap());
+    Image1->SetColor(doc.BackgroundColor);
+    Image1->SetZoom(doc.GetZoomFactor());
+    FViewMarks = TViewMarks{.Outline = doc.ZoomRect(doc.MainImageRect)};
+    Image1->Repaint();
+}
+
+void TMobrelForm::ShowCanvasView(bool Outlined) {
+    const TEditorDocument& doc = Document();
+    Image1->Picture()->SetGraphic(doc.CanvasBitmap.get());
+    Image1->SetZoom(1);
+    FViewMarks = TViewMarks{};
+    if (Outlined) FViewMarks.Outline = doc.MainImageRect;
     Image1->Repaint();
 }
 
@@ -94,32 +101,44 @@ void TMobrelForm::RefreshFrameView() {
     if (channel.CastCount == 0) return;
 
     // The motion path joins the set cells in frame order, across empty frames.
-    TCanvas* canvas = Image1->Canvas();
-    UseInvertingPen(canvas);
-    bool first = true;
-    for (int i = 0; i < ScoreFrameCount; ++i) {
-        if (!channel.CellSet[i]) continue;
-        const TPoint p = doc.ZoomPoint(channel.Positions[i]);
-        canvas->Rectangle(p.X - 2, p.Y - 2, p.X + 2, p.Y + 2);
-        if (first)
-            canvas->MoveTo(p.X, p.Y);
-        else
-            canvas->LineTo(p.X, p.Y);
-        first = false;
-    }
+    FViewMarks.Path.clear();
+    for (int i = 0; i < ScoreFrameCount; ++i)
+        if (channel.CellSet[i]) FViewMarks.Path.push_back(doc.ZoomPoint(channel.Positions[i]));
     const int frame = score->Col() - 1;
     if (frame >= 0 && frame < ScoreFrameCount && channel.CellSet[frame])
         DrawCrosshair(channel.Positions[frame]);
-    canvas->Brush.Color = clWhite;
+    Image1->Canvas()->Brush.Color = clWhite;
     Image1->Repaint();
 }
 
 void TMobrelForm::DrawCrosshair(TPoint P) {
-    TCanvas* canvas = Image1->Canvas();
-    UseInvertingPen(canvas);
-    const TPoint q = Document().ZoomPoint(P);
-    canvas->MoveTo(q.X, 0);
-    canvas->LineTo(q.X, Image1->GetHeight() - 1);
-    canvas->MoveTo(0, q.Y);
-    canvas->LineTo(Image1->GetWidth() - 1, q.Y);
+    FViewMarks.Crosshair = Document().ZoomPoint(P);
+    Image1->Repaint();
+}
+
+// Drawn in view pixels less Origin, the view's pixel at the canvas's top-left.
+void TMobrelForm::PaintViewMarks(TCanvas* Canvas, TPoint Origin) {
+    const auto at = [&](TPoint P) { return TPoint{P.X - Origin.X, P.Y - Origin.Y}; };
+    if (FViewMarks.Outline) {
+        const TRect r = *FViewMarks.Outline;
+        Canvas->DrawFocusRect(
+            TRect{r.Left - Origin.X, r.Top - Origin.Y, r.Right - Origin.X, r.Bottom - Origin.Y});
+    }
+    UseInvertingPen(Canvas);
+    Canvas->Brush = TBrush{clWhite, bsSolid};
+    for (std::size_t i = 0; i < FViewMarks.Path.size(); ++i) {
+        const TPoint p = at(FViewMarks.Path[i]);
+        Canvas->Rectangle(p.X - 2, p.Y - 2, p.X + 2, p.Y + 2);
+        if (i == 0)
+            Canvas->MoveTo(p.X, p.Y);
+        else
+            Canvas->LineTo(p.X, p.Y);
+    }
+    if (FViewMarks.Crosshair) {
+        const TPoint q = at(*FViewMarks.Crosshair);
+        Canvas->MoveTo(q.X, -Origin.Y);
+        Canvas->LineTo(q.X, Image1->GetHeight() - 1 - Origin.Y);
+        Canvas->MoveTo(-Origin.X, q.Y);
+        Canvas->LineTo(Image1->GetWidth() - 1 - Origin.X, q.Y);
+    }
 }

@@ -87,10 +87,14 @@ void TEditorDocument::DrawFrameCasts(TBitmap& Target, int Frame, const TComposeO
 
 std::unique_ptr<TBitmap> TEditorDocument::ComposeFrame(int Frame, int LastChannel) const {
     auto result = std::make_unique<TBitmap>();
-    if (CanvasBitmap == nullptr) return result;
-    result->Assign(CanvasBitmap.get());
-    DrawFrameCasts(*result, Frame, TComposeOptions{.LastChannel = LastChannel});
+    ComposeFrameOnto(*result, Frame, TComposeOptions{.LastChannel = LastChannel});
     return result;
+}
+
+void TEditorDocument::ComposeFrameOnto(TBitmap& Result, int Frame, const TComposeOptions& Options) const {
+    if (CanvasBitmap == nullptr) return;
+    Result.AssignReusing(*CanvasBitmap);
+    DrawFrameCasts(Result, Frame, Options);
 }
 
 std::unique_ptr<TBitmap> TEditorDocument::ComposeOutputFrame(int Frame) const {
@@ -118,27 +122,9 @@ void TEditorDocument::UnzoomXY(int& X, int& Y) const {
     Y /= FZoomFactor;
 }
 
-void TEditorDocument::MakeZoomedView(int Frame, std::unique_ptr<TBitmap>& Bitmap) const {
-    // At natural size and without a transparency point the view is the frame itself.
-    if (Bitmap == nullptr || (FZoomFactor == 1 && !FramePointValid(Frame))) return;
-    auto zoomed = std::make_unique<TBitmap>();
-    zoomed->SetPixelFormat(pfDevice);
-    zoomed->SetWidth(Bitmap->Width() * FZoomFactor);
-    zoomed->SetHeight(Bitmap->Height() * FZoomFactor);
-    const TRect whole{0, 0, zoomed->Width(), zoomed->Height()};
-    if (FramePointValid(Frame)) {
-        // The colour that turns transparent in the output shows as the background here.
-        Bitmap->SetPixelFormat(pfDevice);
-        TCanvas* canvas = zoomed->Canvas();
-        canvas->Brush.Color = BackgroundColor;
-        canvas->Brush.Style = bsSolid;
-        canvas->FillRect(whole);
-        const TPoint point = FramePoints[Frame];
-        SetKeyColor(*Bitmap, true, TPoint{point.X + CanvasMargin, point.Y + CanvasMargin});
-    }
-    if (FZoomFactor == 1)
-        zoomed->Canvas()->Draw(0, 0, Bitmap.get());
-    else
-        zoomed->Canvas()->StretchDraw(whole, Bitmap.get());
-    Bitmap = std::move(zoomed);
+void TEditorDocument::SetViewKey(int Frame, TBitmap& View) const {
+    const bool valid = FramePointValid(Frame);
+    if (valid) View.SetPixelFormat(pfDevice);
+    const TPoint point = valid ? FramePoints[Frame] : TPoint{};
+    SetKeyColor(View, valid, TPoint{point.X + CanvasMargin, point.Y + CanvasMargin});
 }

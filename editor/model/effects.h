@@ -160,6 +160,9 @@ public:
     // A new bitmap: a copy of the canvas with channels 0..LastChannel of Frame drawn on it
     // (empty while there is no canvas).
     std::unique_ptr<TBitmap> ComposeFrame(int Frame, int LastChannel) const;
+    // The same composition into Result, in Result's own storage when it has the canvas's size
+    // (TBitmap::AssignReusing); nothing while there is no canvas.
+    void ComposeFrameOnto(TBitmap& Result, int Frame, const TComposeOptions& Options) const;
     // A new device-dependent bitmap of the main image's size holding Frame as it is output.
     std::unique_ptr<TBitmap> ComposeOutputFrame(int Frame) const;
     // Offset that turns canvas positions into main-image positions.
@@ -169,9 +172,11 @@ public:
     TPoint ZoomPoint(const TPoint& Source) const;
     // Divides a view point by the zoom, truncating toward zero.
     void UnzoomXY(int& X, int& Y) const;
-    // Replaces Bitmap (a composed canvas-sized frame) by its view at the zoom; where the frame
-    // has a valid transparency point, that point's colour shows as the background colour.
-    void MakeZoomedView(int Frame, std::unique_ptr<TBitmap>& Bitmap) const;
+    // Makes View, a composed canvas-sized frame, what the frame view shows at the zoom over
+    // BackgroundColor: where the frame has a valid transparency point, View is marked
+    // transparent in that point's colour, which so shows as the background colour; otherwise
+    // it is drawn whole.
+    void SetViewKey(int Frame, TBitmap& View) const;
 
 private:
     int FZoomFactor = 1;

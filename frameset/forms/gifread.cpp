@@ -3,6 +3,7 @@
 #include "frameset/forms/gifread.h"
 
 #include "toolkit/graphics/Clipboard.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/BindHandler.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
@@ -255,6 +256,7 @@ void TForm1::Button6Click(TObject*) {
 // The copy never shows the focus outline.
 void TForm1::Button7Click(TObject*) {
     if (FrameCount == 0) return;
+    const TBusyCursor busy;
     TCanvas* view = Image1->Canvas();
     view->DrawFocusRect(FrameFocusRect);
     Clipboard().Assign(Image1->Picture()->GetGraphic());

@@ -6,6 +6,7 @@
 #include "frameset/forms/gifread.h"
 #include "toolkit/graphics/Clipboard.h"
 #include "toolkit/graphics/ScopeExit.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/ScopeGuards.h"
 
 namespace {
@@ -144,6 +145,8 @@ void TForm1::EmptyFrameList() {
 // Pictures above 8 bits per pixel enter the list as 8-bit pictures. A file that cannot be
 // read leaves the list as it was before the command.
 void TForm1::LoadBitmaps(TLoadPlace Place) {
+    // One large file takes a while, and the progress bar moves only between files.
+    const TBusyCursor busy;
     TFrameLoadUndo undo(*this);
     if (Place == lpReplace) EmptyFrameList();
     const int first = InsertPosition();
@@ -207,6 +210,7 @@ void TForm1::Delete1Click(TObject*) {
 // Only the current frame goes to the clipboard, whatever the selection.
 void TForm1::Copy1Click(TObject*) {
     if (FrameCount == 0) return;
+    const TBusyCursor busy;
     Clipboard().Assign(FrameList[std::size_t(CurrentFrame())].Image.get());
 }
 
@@ -219,6 +223,8 @@ void TForm1::Cut1Click(TObject* Sender) {
 void TForm1::Paste1Click(TObject*) {
     if (FrameCount >= MaxFrameCount) return;
     if (Clipboard().HasFormat(CF_BITMAP)) {
+        // Reading and reducing a large picture takes a while.
+        const TBusyCursor busy;
         auto scratch = std::make_unique<TKvDIB>();
         scratch->Assign(&Clipboard());
         RefuseUnlessShown(*scratch, ClipboardReaderName);

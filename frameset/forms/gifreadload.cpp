@@ -2,6 +2,7 @@
 #include "frameset/forms/gifread.h"
 #include "frameset/model/gifreadgif.h"
 #include "toolkit/graphics/ScopeExit.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
 void ShowLoadError(int Stage) {
@@ -25,6 +26,8 @@ void TForm1::newopen(const std::string& FileName, TLoadPlace Place) {
     });
     int stage = NoLoadError;
     {
+        // Reading a large file takes a while; the messages show with the usual cursor.
+        const TBusyCursor busy;
         TScopeExit restoreOnFailure([&undo] { undo.Restore(); });
         TGifReader reader;
         reader.ReadFile(FileName);

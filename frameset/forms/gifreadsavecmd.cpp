@@ -3,6 +3,7 @@
 #include "frameset/forms/gifread.h"
 #include "frameset/model/gifreadreduce.h"
 #include "frameset/model/gifreadsave.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/graphics/ScopeExit.h"
 #include "toolkit/widgets/ScopeGuards.h"
 
@@ -63,6 +64,7 @@ int TForm1::CheckedColorItem() const {
 
 void TForm1::Button3Click(TObject*) {
     if (FrameCount == 0 || !SaveDialog1->Execute()) return;
+    const TBusyCursor busy;
     const std::string fileName = SaveDialog1->GetFileName();
     switch (SaveDialog1->FilterIndex) {
     case FilterGif: {

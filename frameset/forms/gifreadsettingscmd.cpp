@@ -3,6 +3,7 @@
 // from the swatch dialog, and the exchange of a palette colour.
 #include "frameset/forms/gifread.h"
 #include "frameset/forms/gifreadcol.h"
+#include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/BindHandler.h"
 
 namespace {
@@ -42,6 +43,7 @@ void TForm1::BindSettingsHandlers() {
 
 void TForm1::Button2Click(TObject*) {
     if (ColorDialog1->Execute()) Image1->Canvas()->Brush.Color = ColorDialog1->Color;
+    const TBusyCursor busy;
     if (FrameCount > 0) testviews(CurrentFrame());
     StringGrid1->SetFocus();
 }

@@ -18,6 +18,12 @@
 #include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/ScriptedAnswerer.h"
 
+// A widget's pixel as a toolkit colour (red in the low byte).
+inline TColor ColorAt(const QImage& Image, int X, int Y) {
+    const QRgb pixel = Image.pixel(X, Y);
+    return static_cast<TColor>(qRed(pixel) | (qGreen(pixel) << 8) | (qBlue(pixel) << 16));
+}
+
 class EditorFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,9 +92,9 @@ protected:
         Doc().Channels[Channel].Positions[Frame] = Position;
     }
 
-    // What Image1 shows, pixel by pixel.
+    // What Image1 shows, pixel by pixel, as its paint draws it.
     TColor ViewPixel(int X, int Y) {
-        return MobrelForm->Image1->Picture()->Bitmap()->Canvas()->GetPixels(X, Y);
+        return ColorAt(MobrelForm->Image1->Widget()->grab(QRect(X, Y, 1, 1)).toImage(), 0, 0);
     }
 
     std::unique_ptr<TScriptedAnswerer> Answers;
@@ -98,9 +104,3 @@ private:
     QByteArray FOldConfig;
     bool FHadConfig = false;
 };
-
-// A widget's pixel as a toolkit colour (red in the low byte).
-inline TColor ColorAt(const QImage& Image, int X, int Y) {
-    const QRgb pixel = Image.pixel(X, Y);
-    return static_cast<TColor>(qRed(pixel) | (qGreen(pixel) << 8) | (qBlue(pixel) << 16));
-}

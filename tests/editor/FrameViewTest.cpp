@@ -1,5 +1,8 @@
 // The frame view: score cell colours, the transparency swatch, the X/Y spin edits, the
 // placement preview, and the inverted motion path, crosshair and main-image outline.
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include "EditorForms.h"
 
 namespace {
@@ -93,6 +96,103 @@ TEST_F(FrameViewTest, TheFramePointColourShowsAsBackground) {
     Doc().FramePoints[0] = TPoint{0, 0};
     form->ShowFrame(1, 0);
     EXPECT_EQ(ViewPixel(70, 70), 0x00010203u);
+}
+
+// The view as a whole picture at the zoom, drawn the way each refresh drew it before the view
+// was drawn part by part: the frame stretched over the background colour with its key colour
+// left out, then the outline, the path and the crosshair inverted on it.
+QImage WholeView(TEditorDocument& Doc, int Frame, int Channel) {
+    std::unique_ptr<TBitmap> frame = Doc.ComposeFrame(Frame, ChannelCount - 1);
+    Doc.SetViewKey(Frame, *frame);
+    const int zoom = Doc.GetZoomFactor();
+    TBitmap view;
+    view.SetSize(frame->Width() * zoom, frame->Height() * zoom);
+    TCanvas* canvas = view.Canvas();
+    canvas->Brush = TBrush{Doc.BackgroundColor, bsSolid};
+    canvas->FillRect(TRect{0, 0, view.Width(), view.Height()});
+    canvas->StretchDraw(TRect{0, 0, view.Width(), view.Height()}, frame.get());
+    canvas->DrawFocusRect(Doc.ZoomRect(Doc.MainImageRect));
+    canvas->Pen = TPen{clBlack, 1, psSolid, pmNot};
+    const TScoreChannel& channel = Doc.Channels[Channel];
+    bool first = true;
+    for (int i = 0; i < ScoreFrameCount; ++i) {
+        if (!channel.CellSet[i]) continue;
+        const TPoint p = Doc.ZoomPoint(channel.Positions[i]);
+        canvas->Rectangle(p.X - 2, p.Y - 2, p.X + 2, p.Y + 2);
+        if (first)
+            canvas->MoveTo(p.X, p.Y);
+        else
+            canvas->LineTo(p.X, p.Y);
+        first = false;
+    }
+    const TPoint q = Doc.ZoomPoint(channel.Positions[Frame]);
+    canvas->MoveTo(q.X, 0);
+    canvas->LineTo(q.X, view.Height() - 1);
+    canvas->MoveTo(0, q.Y);
+    canvas->LineTo(view.Width() - 1, q.Y);
+    return view.Image().copy();
+}
+
+// A main image of stripes and casts with a key colour, a path of three cells and a frame point
+// on a cast, shown at each zoom: every part painted, at even and odd offsets and scrolled, is
+// that part of the whole view.
+TEST_F(FrameViewTest, EveryPaintedPartIsThatPartOfTheWholeViewAtEveryZoom) {
+    MakeMainImage(90, 70, White);
+    TCanvas* image = Doc().MainImage->Canvas();
+    for (int x = 0; x < 90; x += 3) {
+        image->Brush.Color = RGB(x * 2, 255 - x, (x * 7) & 255);
+        image->FillRect(TRect{x, x % 20, x + 2, 70});
+    }
+    Doc().RebuildCanvas();
+    AddCast(0, 9, 7, Red);
+    AddCast(0, 5, 11, 0x00123456);
+    SetCell(0, 1, TPoint{61, 83});
+    SetCell(0, 2, TPoint{97, 70});
+    SetCell(0, 4, TPoint{140, 131});
+    Doc().FramePoints[2] = TPoint{47, 20}; // canvas (97, 70): under the second cast
+    Doc().BackgroundColor = 0x00102030;
+    form->SetBounds(0, 0, 808, 608);
+    form->Show();
+    form->score->SetSelection(TGridRect{3, 0, 3, 0});
+    Application->ProcessMessages();
+
+    for (int zoom = 1; zoom <= MaxZoomFactor; ++zoom) {
+        form->kakudaibtn->ClickItem(zoom - 1);
+        Application->ProcessMessages();
+        const QImage whole = WholeView(Doc(), 2, 0);
+        ASSERT_EQ(form->Image1->GetWidth(), whole.width());
+        ASSERT_EQ(form->Image1->GetHeight(), whole.height());
+        const auto samePart = [&](const QImage& Shown, int Left, int Top) {
+            int differing = 0;
+            for (int y = 0; y < Shown.height() && Top + y < whole.height(); ++y)
+                for (int x = 0; x < Shown.width() && Left + x < whole.width(); ++x)
+                    differing +=
+                        (Shown.pixel(x, y) & 0xFFFFFF) != (whole.pixel(Left + x, Top + y) & 0xFFFFFF);
+            return differing;
+        };
+        for (const QRect part :
+             {QRect(0, 0, whole.width(), whole.height()), QRect(13, 7, 61, 45), QRect(1, 2, 96, 97),
+              QRect(98, 129, 47, 33), QRect(whole.width() - 9, 5, 9, 40)}) {
+            const QImage shown =
+                form->Image1->Widget()->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(samePart(shown, part.left(), part.top()), 0)
+                << "zoom " << zoom << " part " << part.left() << "," << part.top();
+        }
+
+        // The scroll box scrolls over the whole zoomed view.
+        auto* area = static_cast<QAbstractScrollArea*>(form->ScrollBox1->Widget());
+        QScrollBar* across = area->horizontalScrollBar();
+        QScrollBar* down = area->verticalScrollBar();
+        EXPECT_EQ(across->maximum(), std::max(0, whole.width() - area->viewport()->width()));
+        EXPECT_EQ(down->maximum(), std::max(0, whole.height() - area->viewport()->height()));
+        across->setValue(across->maximum() / 2 + 1);
+        down->setValue(down->maximum() / 3);
+        Application->ProcessMessages();
+        const QImage viewport = area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(samePart(viewport, across->value(), down->value()), 0) << "zoom " << zoom << " scrolled";
+        across->setValue(0);
+        down->setValue(0);
+    }
 }
 
 TEST_F(FrameViewTest, SpinEditsFollowTheCurrentCell) {

@@ -208,14 +208,31 @@ TEST_F(MainImageTest, AnotherSizeKeepsThePositionsAndCastsAndTheImageAtTheMargin
     }
 }
 
+// Until the score's repaint composes the frame, the view shows the new canvas at its own size
+// with the main image outlined; a new background colour shows it without the outline.
+TEST_F(MainImageTest, TheNewCanvasShowsOutlinedUntilTheFrameIsComposed) {
+    form->kakudaibtn->ClickItem(1);
+    OpenMainImage(WriteBmp("view.bmp", TwoColorImage(20, 10, Orange, Navy)));
+    EXPECT_EQ(form->Image1->GetWidth(), 120);
+    EXPECT_EQ(ViewPixel(50, 50), CanvasPixel(50, 50) ^ 0xFFFFFF);
+    EXPECT_EQ(ViewPixel(51, 50), CanvasPixel(51, 50));
+    EXPECT_EQ(ViewPixel(69, 59), CanvasPixel(69, 59) ^ 0xFFFFFF);
+
+    Answers->ChooseColor(Green);
+    form->Shape4MouseDown(form->Shape4, mbLeft, 0, 1, 1);
+    EXPECT_EQ(form->Image1->GetWidth(), 120);
+    EXPECT_EQ(ViewPixel(50, 50), CanvasPixel(50, 50));
+    EXPECT_EQ(ViewPixel(0, 0), Green);
+}
+
 TEST_F(MainImageTest, TheFrameViewFollowsAtTheCurrentZoom) {
     form->Show();
     Application->ProcessMessages();
     form->kakudaibtn->ClickItem(1);
     OpenMainImage(WriteBmp("view.bmp", TwoColorImage(20, 10, Orange, Navy)));
     Application->ProcessMessages();
-    EXPECT_EQ(form->Image1->Picture()->Width(), 240);
-    EXPECT_EQ(form->Image1->Picture()->Height(), 220);
+    EXPECT_EQ(form->Image1->GetWidth(), 240);
+    EXPECT_EQ(form->Image1->GetHeight(), 220);
     EXPECT_EQ(ViewPixel(110, 110), ToColor(Orange));
 }
 

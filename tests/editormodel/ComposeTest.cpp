@@ -1,4 +1,4 @@
-// Frame composition on the canvas and for output, and the zoomed frame view.
+// Frame composition on the canvas, for output and for the frame view.
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
@@ -180,43 +180,47 @@ TEST(ComposeWithoutCanvas, FrameIsEmpty) {
     EXPECT_TRUE(doc.ComposeFrame(0, 9)->Empty());
 }
 
-TEST_F(ComposeFixture, ZoomedViewKeepsTheSizeAtZoomOneAndGrowsWithTheZoom) {
+// The view composes each frame into the storage it already has; a cast drawn there earlier
+// is gone at the next composition, and the canvas keeps its own pixels.
+TEST_F(ComposeFixture, ComposingOntoAViewReusesItsStorage) {
     AddCast(0, 0, 4, 4, Blue);
     Place(0, 0, {60, 60});
-    std::unique_ptr<TBitmap> view = Doc.ComposeFrame(0, 9);
-    Doc.MakeZoomedView(0, view);
-    ASSERT_EQ(view->Width(), 220);
-    ASSERT_EQ(view->Height(), 190);
-    EXPECT_EQ(PixelAt(*view, 58, 58), Blue);
-    EXPECT_EQ(PixelAt(*view, 57, 58), MainColor);
+    Place(0, 1, {100, 100});
+    TBitmap view;
+    Doc.ComposeFrameOnto(view, 0, TComposeOptions{});
+    EXPECT_EQ(PixelAt(view, 58, 58), Blue);
+    // The serial number of the pixels' storage: a new one for every block Qt makes.
+    const auto storage = [](TBitmap& Bitmap) { return Bitmap.Image().cacheKey() >> 32; };
+    const auto own = storage(view);
+    ASSERT_NE(own, storage(*Doc.CanvasBitmap));
 
-    Doc.SetZoomFactor(4);
-    view = Doc.ComposeFrame(0, 9);
-    Doc.MakeZoomedView(0, view);
-    ASSERT_EQ(view->Width(), 880);
-    ASSERT_EQ(view->Height(), 760);
-    EXPECT_EQ(PixelAt(*view, 58 * 4, 58 * 4), Blue);
-    EXPECT_EQ(PixelAt(*view, 61 * 4 + 3, 61 * 4 + 3), Blue);
-    EXPECT_EQ(PixelAt(*view, 58 * 4 - 1, 58 * 4), MainColor);
-    EXPECT_EQ(PixelAt(*view, 0, 0), clWhite);
+    Doc.ComposeFrameOnto(view, 1, TComposeOptions{});
+    EXPECT_EQ(storage(view), own);
+    EXPECT_EQ(PixelAt(view, 58, 58), MainColor);
+    EXPECT_EQ(PixelAt(view, 98, 98), Blue);
+    EXPECT_EQ(PixelAt(*Doc.CanvasBitmap, 98, 98), MainColor);
+
+    // A canvas of another height is taken as a new picture.
+    MakeSolid(*Doc.MainImage, 120, 20, Green);
+    Doc.RebuildCanvas();
+    Doc.ComposeFrameOnto(view, 2, TComposeOptions{});
+    EXPECT_EQ(view.Width(), 220);
+    EXPECT_EQ(view.Height(), 120);
+    EXPECT_EQ(PixelAt(view, 60, 60), Green);
 }
 
-TEST_F(ComposeFixture, ZoomedViewShowsTheFramesTransparentColourAsBackground) {
-    Doc.BackgroundColor = Yellow;
+TEST_F(ComposeFixture, TheViewKeyIsTheComposedColourAtAValidFramePoint) {
     AddCast(0, 0, 10, 10, Blue);
     Place(0, 0, {100, 100});
     Doc.FramePoints[0] = {50, 50}; // canvas (100, 100): under the cast
-    Doc.SetZoomFactor(2);
+    TBitmap view;
+    Doc.ComposeFrameOnto(view, 0, TComposeOptions{});
+    Doc.SetViewKey(0, view);
+    EXPECT_TRUE(view.GetTransparent());
+    EXPECT_EQ(view.GetTransparentColor(), Blue);
 
-    std::unique_ptr<TBitmap> view = Doc.ComposeFrame(0, 9);
-    Doc.MakeZoomedView(0, view);
-    EXPECT_EQ(PixelAt(*view, 200, 200), Yellow); // the cast's colour turned transparent
-    EXPECT_EQ(PixelAt(*view, 150, 150), MainColor);
-    EXPECT_EQ(PixelAt(*view, 0, 0), clWhite); // the canvas margin keeps its own colour
-
-    // A frame point outside the main image changes nothing.
+    // A frame point outside the main image leaves the view whole.
     Doc.FramePoints[0] = {120, 0};
-    view = Doc.ComposeFrame(0, 9);
-    Doc.MakeZoomedView(0, view);
-    EXPECT_EQ(PixelAt(*view, 200, 200), Blue);
+    Doc.SetViewKey(0, view);
+    EXPECT_FALSE(view.GetTransparent());
 }

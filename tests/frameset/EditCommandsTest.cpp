@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "FrameSetForms.h"
+#include "common/WatchedClipboard.h"
 #include "toolkit/graphics/Clipboard.h"
 
 namespace {
@@ -141,6 +142,23 @@ TEST_F(EditCommandsTest, PasteIntoAnEmptyListSetsTheScreenSize) {
     EXPECT_EQ(9, ScreenHeight);
     EXPECT_EQ(8, FrameList[0].Image->GetBitCount());
     EXPECT_EQ(RGB(0, 255, 0), FrameList[0].Image->GetColors(FrameList[0].Image->GetPixels(3, 3)));
+}
+
+// Reading and reducing the clipboard's picture runs under the busy cursor, which is back
+// afterwards, also when the picture cannot be read.
+TEST_F(EditCommandsTest, PasteReadsUnderTheBusyCursorAndGivesItBack) {
+    std::vector<TCursor> seen;
+    TWatchedPicture::Copy(CopiedPicture(12, 8, qRgb(9, 8, 7)), seen);
+    Form1->Button12->Click();
+    EXPECT_EQ(1, FrameCount);
+    TWatchedPicture::Copy(QImage(), seen);
+    Form1->Button12->Click();
+    EXPECT_EQ(1, FrameCount);
+    EXPECT_EQ(1u, Answers->Messages().size());
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(crHourGlass, seen[0]);
+    EXPECT_EQ(crHourGlass, seen[1]);
+    EXPECT_EQ(crDefault, Screen->GetCursor());
 }
 
 TEST_F(EditCommandsTest, PasteIntoAFullListDoesNothing) {

@@ -118,10 +118,12 @@ TEST_F(TextLightFormTest, TooManyFramesPerPassStopsWithAMessageAndResumesInPlace
     EXPECT_EQ(LightX, -10);
 }
 
+// The render fails under the busy cursor, which is given back before the error shows.
 TEST_F(TextLightFormTest, MarginLeavingNoPixelsShowsTheLibraryError) {
     Form1->Edit1->SetText("i");
     Form1->SpinEdit5->SetValue(-MeasuredWidth());
     Form1->Button1->Click();
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
     EXPECT_FALSE(Rendered);
     EXPECT_FALSE(Form1->Timer1->GetEnabled());
     EXPECT_EQ(Answers->MessageTexts(), std::vector<std::string>{"TKvDIB.SetWidth: Invalid Width"});

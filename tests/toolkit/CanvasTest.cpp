@@ -271,6 +271,23 @@ TEST_F(CanvasTest, ShapesOfEveryKindKeepTheirPixels) {
     EXPECT_EQ(hash, 9444009165213278635ull);
 }
 
+// Shapes that run past the surface's right edge stop at it: nothing wraps into the next row.
+TEST_F(CanvasTest, ShapesPastTheRightEdgeStopThere) {
+    Canvas().Brush = TBrush{clRed, bsSolid};
+    Canvas().FrameRect(Rect(15, 3, 30, 8));
+    Canvas().Pen = TPen{clLime, 1, psSolid, pmCopy};
+    Canvas().Polygon({TPoint{14, 10}, TPoint{40, 10}, TPoint{40, 14}, TPoint{14, 14}});
+    for (int y = 0; y < 16; ++y) {
+        EXPECT_EQ(At(0, y), Background) << y;
+        // The frame's top and bottom rows and the polygon's inside in the brush, its outline
+        // rows in the pen.
+        const bool brush = y == 3 || y == 7 || (y > 10 && y < 14);
+        EXPECT_EQ(At(19, y), brush ? clRed : y == 10 || y == 14 ? clLime : Background) << y;
+    }
+    EXPECT_EQ(At(15, 5), clRed);
+    EXPECT_EQ(At(16, 5), Background);
+}
+
 TEST_F(CanvasTest, PolygonFillsAndOutlinesEachPixelOnce) {
     const QImage before = Snapshot();
     Canvas().Pen = TPen{clRed, 1, psSolid, pmXor};
@@ -285,28 +302,29 @@ TEST_F(CanvasTest, PolygonFillsAndOutlinesEachPixelOnce) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(CanvasTest, FocusRectInvertsEveryOtherBorderPixelAndTwiceRestores) {
-    const QImage before = Snapshot();
-    Canvas().DrawFocusRect(Rect(2, 2, 10, 7));
-    int inverted = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 20; ++x) {
-            if (At(x, y) == Background) continue;
-            EXPECT_EQ(At(x, y), 0xFFFFFF ^ Background);
-            EXPECT_TRUE(x == 2 || x == 9 || y == 2 || y == 6) << x << "," << y;
-            EXPECT_EQ((x + y) % 2, 0) << x << "," << y;
-            ++inverted;
-        }
-    EXPECT_EQ(inverted, 11); // half of the 22 border pixels
-    Canvas().DrawFocusRect(Rect(2, 2, 10, 7));
-    EXPECT_EQ(Snapshot(), before);
-}
-
-TEST_F(CanvasTest, FocusRectOfOneRowInvertsEachPixelOnce) {
-    Canvas().DrawFocusRect(Rect(2, 4, 9, 5));
-    EXPECT_EQ(At(2, 4), 0xFFFFFF ^ Background);
-    EXPECT_EQ(At(3, 4), Background);
-    EXPECT_EQ(At(8, 4), 0xFFFFFF ^ Background);
+// Every border pixel whose coordinates add up to an even number is inverted, once, whatever
+// the rectangle's size, its offset or how far it reaches past the surface; drawing it again
+// restores the surface.
+TEST_F(CanvasTest, FocusRectInvertsEveryOtherBorderPixelOnceAndTwiceRestores) {
+    const TRect rects[] = {Rect(2, 2, 10, 7),   Rect(3, 2, 10, 8),   Rect(2, 3, 11, 7),    Rect(5, 4, 6, 12),
+                           Rect(2, 4, 9, 5),    Rect(3, 5, 4, 6),    Rect(4, 4, 6, 6),     Rect(-3, -2, 7, 9),
+                           Rect(12, 9, 25, 21), Rect(-5, 6, 30, 11), Rect(-1, -1, 21, 17), Rect(6, -4, 9, 30),
+                           Rect(8, 8, 4, 4),    Rect(5, 5, 5, 9),    Rect(19, 15, 20, 16)};
+    for (const TRect& r : rects) {
+        Reset(20, 16);
+        const QImage before = Snapshot();
+        Canvas().DrawFocusRect(r);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                const bool border = x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1;
+                const bool inverted = inside && border && (x + y) % 2 == 0;
+                EXPECT_EQ(At(x, y), inverted ? 0xFFFFFF ^ Background : Background)
+                    << x << "," << y << " of " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+            }
+        Canvas().DrawFocusRect(r);
+        EXPECT_EQ(Snapshot(), before);
+    }
 }
 
 TEST_F(CanvasTest, PixelsOutsideTheSurfaceAreIgnored) {

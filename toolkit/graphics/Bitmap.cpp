@@ -279,16 +279,7 @@ void TBitmap::Assign(TPersistent* Source) {
         if (bitmap == this) return;
         // The pixels are shared until either bitmap is drawn on.
         FImpl->Image = bitmap->FImpl->Image;
-        FImpl->Width = bitmap->GetWidth();
-        FImpl->Height = bitmap->GetHeight();
-        FPixelFormat = bitmap->FPixelFormat;
-        SetImageBitmapDepth(FImpl->Handle, BitsOf(FPixelFormat));
-        ReplacePalette(CopyPalette(bitmap->FImpl->Palette));
-        FTransparent = bitmap->FTransparent;
-        FTransparentColor = bitmap->FTransparentColor;
-        TransparentMode = bitmap->TransparentMode;
-        PaletteModified = true;
-        Changed(this);
+        TakeSettings(*bitmap);
         return;
     }
     if (auto* graphic = dynamic_cast<TGraphic*>(Source)) {
@@ -304,6 +295,31 @@ void TBitmap::Assign(TPersistent* Source) {
         return;
     }
     TGraphic::Assign(Source);
+}
+
+void TBitmap::TakeSettings(TBitmap& Source) {
+    FImpl->Width = Source.GetWidth();
+    FImpl->Height = Source.GetHeight();
+    FPixelFormat = Source.FPixelFormat;
+    SetImageBitmapDepth(FImpl->Handle, BitsOf(FPixelFormat));
+    ReplacePalette(CopyPalette(Source.FImpl->Palette));
+    FTransparent = Source.FTransparent;
+    FTransparentColor = Source.FTransparentColor;
+    TransparentMode = Source.TransparentMode;
+    PaletteModified = true;
+    Changed(this);
+}
+
+void TBitmap::AssignReusing(TBitmap& Source) {
+    QImage& own = FImpl->Image;
+    const QImage& pixels = Source.FImpl->Image;
+    if (&Source == this || own.isNull() || !own.isDetached() || own.size() != pixels.size() ||
+        own.bytesPerLine() != pixels.bytesPerLine()) {
+        Assign(&Source);
+        return;
+    }
+    std::memcpy(own.bits(), pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
+    TakeSettings(Source);
 }
 
 void TBitmap::Install(TDecodedDIB& Picture, TPixelFormat Format) {

@@ -122,25 +122,36 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 }
 
 // A dotted outline: every other pixel of the border inverted, in a checkerboard aligned
-// to the surface, so drawing the same rectangle again restores the pixels.
+// to the surface, so drawing the same rectangle again restores the pixels. Only the border
+// is visited, each pixel once, so the cost is the perimeter inside the surface.
 void TCanvas::DrawFocusRect(const TRect& Rect) {
     {
         TDrawingSession session(FHandle);
         QImage* image = session.Image();
         if (image == nullptr) return;
-        const QRect bounds = ToQRect(Rect);
-        if (bounds.isEmpty()) return;
-        TShapeMask mask(bounds & image->rect());
-        for (int x = Rect.Left; x < Rect.Right; ++x) {
-            if (((x + Rect.Top) & 1) == 0) mask.Set(x, Rect.Top, CoverPen);
-            if (((x + Rect.Bottom - 1) & 1) == 0) mask.Set(x, Rect.Bottom - 1, CoverPen);
+        const QRect area = ToQRect(Rect) & image->rect();
+        if (area.isEmpty()) return;
+        const auto invert = [&](int X, int Y) {
+            if (((X + Y) & 1) != 0) return;
+            QRgb& pixel = reinterpret_cast<QRgb*>(image->scanLine(Y))[X];
+            pixel = MixPen(pmNot, 0, pixel);
+        };
+        // The top and bottom rows (one row when they coincide), then the sides between them.
+        const int last = Rect.Bottom - 1;
+        const int right = Rect.Right - 1;
+        for (const int y : {Rect.Top, last}) {
+            if (y < area.top() || y > area.bottom()) continue;
+            for (int x = area.left(); x <= area.right(); ++x)
+                invert(x, y);
+            if (last == Rect.Top) break;
         }
-        for (int y = Rect.Top; y < Rect.Bottom; ++y) {
-            if (((Rect.Left + y) & 1) == 0) mask.Set(Rect.Left, y, CoverPen);
-            if (((Rect.Right - 1 + y) & 1) == 0) mask.Set(Rect.Right - 1, y, CoverPen);
+        for (const int x : {Rect.Left, right}) {
+            if (x >= area.left() && x <= area.right())
+                for (int y = std::max(area.top(), Rect.Top + 1); y <= std::min(area.bottom(), last - 1); ++y)
+                    invert(x, y);
+            if (right == Rect.Left) break;
         }
-        mask.Paint(*image, pmNot, 0, Brush);
-        session.Touch(mask.Bounds());
+        session.Touch(area);
     }
     Changed();
 }

@@ -243,6 +243,11 @@ public:
     std::string ClassName() const override { return "TBitmap"; }
 
     void Assign(TPersistent* Source) override;
+    // Assign for a bitmap about to be drawn on: Source's pixels are copied into this bitmap's
+    // own storage when that has Source's size and no other bitmap shares it, so a picture
+    // composed again and again from one source allocates nothing; otherwise they are shared
+    // as Assign shares them.
+    void AssignReusing(TBitmap& Source);
     void Draw(TCanvas* ACanvas, const TRect& Rect) override;
     bool GetEmpty() override;
     int GetHeight() override;
@@ -275,6 +280,8 @@ private:
     // Takes decoded pixels in the given format, with their colour table when indexed.
     void Install(TDecodedDIB& Picture, TPixelFormat Format);
     void ReplacePalette(HPALETTE Value); // without a change notification
+    // Everything of Source but its pixels, as Assign takes it.
+    void TakeSettings(TBitmap& Source);
 
     struct Impl;
     std::unique_ptr<Impl> FImpl;

@@ -38,7 +38,12 @@ void PaintThroughSurface(QWidget* Target, const QRect& Area, TCanvasSurface& Sur
 TSurfaceWidget::TSurfaceWidget(TCanvasSurface* Surface, TSurfacePaint Paint)
     : FSurface(Surface), FPaint(std::move(Paint)) {}
 
-// Only the part to be shown is drawn: a large picture in a scroll box shows a small part.
+// Only the part to be shown is drawn: a large picture in a scroll box shows a small part. The
+// part starts on a multiple of 8, so that dotted outlines and hatches, which are aligned to the
+// surface, fall where they fall when the whole widget is drawn.
 void TSurfaceWidget::paintEvent(QPaintEvent* Event) {
-    PaintThroughSurface(this, Event->rect(), *FSurface, FPaint);
+    QRect area = Event->rect();
+    area.setLeft(area.left() & ~7);
+    area.setTop(area.top() & ~7);
+    PaintThroughSurface(this, area, *FSurface, FPaint);
 }

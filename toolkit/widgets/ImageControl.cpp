@@ -34,22 +34,40 @@ void TImage::SetStretch(bool Value) {
     Invalidate();
 }
 
+void TImage::SetZoom(int Value) {
+    if (Value < 1 || Value == FZoom) return;
+    FZoom = Value;
+    PictureChanged();
+}
+
+void TImage::SetColor(TColor Value) {
+    FColor = Value;
+    Invalidate();
+}
+
 void TImage::PictureChanged() {
     TGraphic* graphic = FPicture->GetGraphic();
-    const bool resize = FAutoSize && graphic != nullptr && !graphic->Empty() &&
-                        (graphic->Width() != GetWidth() || graphic->Height() != GetHeight());
-    if (resize) SetBounds(GetLeft(), GetTop(), graphic->Width(), graphic->Height());
+    if (FAutoSize && graphic != nullptr && !graphic->Empty()) {
+        // A zoomed size beyond the integers is refused by the picture limit long before.
+        const int width = graphic->Width() * FZoom;
+        const int height = graphic->Height() * FZoom;
+        if (width != GetWidth() || height != GetHeight()) SetBounds(GetLeft(), GetTop(), width, height);
+    }
     Invalidate();
 }
 
 void TImage::Paint(int OriginX, int OriginY) {
     TCanvas* canvas = FSurface.Canvas();
-    canvas->Brush = TBrush{ColorToRGB(clBtnFace), bsSolid};
+    canvas->Brush = TBrush{ColorToRGB(FColor), bsSolid};
     canvas->FillRect(Rect(0, 0, FSurface.Image().width(), FSurface.Image().height()));
     TGraphic* graphic = FPicture->GetGraphic();
-    if (graphic == nullptr || graphic->Empty()) return;
-    if (FStretch)
-        canvas->StretchDraw(Rect(-OriginX, -OriginY, GetWidth() - OriginX, GetHeight() - OriginY), graphic);
-    else
-        canvas->Draw(-OriginX, -OriginY, graphic);
+    if (graphic != nullptr && !graphic->Empty()) {
+        // Stretched onto the surface, which holds the part in view: only that part is computed.
+        const TRect shown = FStretch ? Rect(0, 0, GetWidth(), GetHeight())
+                                     : Rect(0, 0, graphic->Width() * FZoom, graphic->Height() * FZoom);
+        canvas->StretchDraw(
+            Rect(shown.Left - OriginX, shown.Top - OriginY, shown.Right - OriginX, shown.Bottom - OriginY),
+            graphic);
+    }
+    if (OnPaintOver) OnPaintOver(canvas, TPoint{OriginX, OriginY});
 }
