@@ -1,0 +1,84 @@
+// The mouse as a screen drives it: at whole device pixels, through the window-system
+// interface, so that Qt divides by the screen's scale and rounds for its widgets as it does
+// for a real screen. Run under QT_SCALE_FACTOR, the positions a window gets have the fractions
+// of that scale (x.5 at 2; x.333 and x.667 at 1.5).
+#pragma once
+
+#include <QByteArray>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+// Exported by QtGui; QTest declares it the same way.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
+class TDeviceMouse {
+public:
+    // The mouse over the window of Widget, which must be shown.
+    explicit TDeviceMouse(QWidget* Widget) : FTop(Widget->window()), FWindow(FTop->windowHandle()) {}
+
+    double Scale() const { return FWindow->devicePixelRatio(); }
+
+    // The device pixels that show the logical pixel Pixel, a column (Across) or a row of
+    // Widget, in window device coordinates, from left or top.
+    std::vector<int> DevicePixels(QWidget* Widget, int Pixel, bool Across) const {
+        const QPoint origin = Widget->mapTo(FTop, QPoint(0, 0));
+        const int logical = Pixel + (Across ? origin.x() : origin.y());
+        std::vector<int> pixels;
+        for (int d = int(std::ceil(logical * Scale())); d < std::ceil((logical + 1) * Scale()); ++d)
+            pixels.push_back(d);
+        return pixels;
+    }
+    // The logical pixel of Widget that the window device pixel Device lies in.
+    int PixelOf(QWidget* Widget, int Device, bool Across) const {
+        const QPoint origin = Widget->mapTo(FTop, QPoint(0, 0));
+        return int(std::floor(Device / Scale())) - (Across ? origin.x() : origin.y());
+    }
+
+    void Move(QPoint Device, Qt::MouseButtons Held = Qt::NoButton) {
+        Send(QEvent::MouseMove, Device, Held, Qt::NoButton);
+    }
+    void Press(QPoint Device, Qt::MouseButton Button = Qt::LeftButton) {
+        Time() += 1000; // never taken with the press before for a double click
+        Send(QEvent::MouseButtonPress, Device, Button, Button);
+    }
+    void Release(QPoint Device, Qt::MouseButton Button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonRelease, Device, Qt::NoButton, Button);
+    }
+    void Click(QPoint Device, Qt::MouseButton Button = Qt::LeftButton) {
+        Move(Device);
+        Press(Device, Button);
+        Release(Device, Button);
+    }
+    // A second click right after the one before at the same place.
+    void DoubleClick(QPoint Device) {
+        Click(Device);
+        Send(QEvent::MouseButtonPress, Device, Qt::LeftButton, Qt::LeftButton);
+        Release(Device);
+    }
+
+private:
+    void Send(QEvent::Type Type, QPoint Device, Qt::MouseButtons State, Qt::MouseButton Button) {
+        const QPointF local = QPointF(Device) / Scale();
+        qt_handleMouseEvent(FWindow, local, FWindow->mapToGlobal(local), State, Button, Type, Qt::NoModifier,
+                            ++Time());
+    }
+    // One clock for every window: Qt compares each press with the last one.
+    static int& Time() {
+        static int time = 0;
+        return time;
+    }
+
+    QWidget* FTop;
+    QWindow* FWindow;
+};
+
+// The scale the test program was started with is the scale its windows got.
+inline void ExpectRequestedScale(const TDeviceMouse& Mouse) {
+    const QByteArray requested = qgetenv("QT_SCALE_FACTOR");
+    EXPECT_DOUBLE_EQ(Mouse.Scale(), requested.isEmpty() ? 1.0 : requested.toDouble());
+}
