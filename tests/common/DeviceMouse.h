@@ -23,22 +23,21 @@ public:
 
     double Scale() const { return FWindow->devicePixelRatio(); }
 
-    // The device pixels that show the logical pixel Pixel, a column (Across) or a row of
-    // Widget, in window device coordinates, from left or top.
-    std::vector<int> DevicePixels(QWidget* Widget, int Pixel, bool Across) const {
+    // The device pixels that show the logical pixels Pixel .. Pixel + Count - 1 of Widget, as
+    // columns (Across) or rows, in window device coordinates from the left or the top.
+    std::vector<int> DevicePixels(QWidget* Widget, int Pixel, bool Across, int Count = 1) const {
         const QPoint origin = Widget->mapTo(FTop, QPoint(0, 0));
         const int logical = Pixel + (Across ? origin.x() : origin.y());
         std::vector<int> pixels;
-        for (int d = int(std::ceil(logical * Scale())); d < std::ceil((logical + 1) * Scale()); ++d)
+        for (int d = int(std::ceil(logical * Scale())); d < std::ceil((logical + Count) * Scale()); ++d)
             pixels.push_back(d);
         return pixels;
     }
-    // The logical pixel of Widget that the window device pixel Device lies in.
-    int PixelOf(QWidget* Widget, int Device, bool Across) const {
-        const QPoint origin = Widget->mapTo(FTop, QPoint(0, 0));
-        return int(std::floor(Device / Scale())) - (Across ? origin.x() : origin.y());
+    // The last device pixel of the logical pixel Pixel of Widget.
+    QPoint LastDevicePixel(QWidget* Widget, QPoint Pixel) const {
+        return QPoint(DevicePixels(Widget, Pixel.x(), true).back(),
+                      DevicePixels(Widget, Pixel.y(), false).back());
     }
-
     void Move(QPoint Device, Qt::MouseButtons Held = Qt::NoButton) {
         Send(QEvent::MouseMove, Device, Held, Qt::NoButton);
     }
