@@ -25,7 +25,8 @@ bool IsMouseInput(const QEvent* Event) {
     }
 }
 
-// A window's mouse event while Qt Widgets delivers it to the window's widgets.
+// A window's mouse event while Qt Widgets delivers it to the window's widgets. The copies Qt
+// makes for its widgets keep the window's position, fraction and all, as their scene position.
 struct TWindowEvent {
     const QWindow* Window;
     QPointF Position; // in the window, with the fraction the screen gave
@@ -86,7 +87,7 @@ bool TMouseRouter::eventFilter(QObject* Watched, QEvent* Event) {
 // Qt Widgets hands to no widget (one blocked by a modal window, the press that a double click
 // replaces) reaches no control either.
 bool TMouseRouter::DeliverWindowEvent(QWindow* Window, QMouseEvent* Event) {
-    TWindowEvent current{Window, Event->scenePosition(), Event->type(), false};
+    TWindowEvent current{Window, Event->position(), Event->type(), false};
     TWindowEvent* outer = std::exchange(FCurrent, &current);
     static_cast<QObject*>(Window)->event(Event);
     FCurrent = outer;
@@ -99,6 +100,8 @@ bool TMouseRouter::IsCopyOfCurrent(const QObject* Receiver, const QMouseEvent* E
     return top->windowHandle() == FCurrent->Window && Event->scenePosition() == FCurrent->Position;
 }
 
+// The control under the pixel takes the event; from a first press until the last button goes
+// up, the control pressed takes them all, wherever the mouse goes.
 void TMouseRouter::Route(QWidget* Top, const QMouseEvent* Event) {
     const QPoint at = PixelAt(FCurrent->Position);
     const bool firstPress = Event->type() != QEvent::MouseMove &&
