@@ -130,6 +130,26 @@ TEST_F(ScaledMouseTest, ADoubleClickIsOnePressThenTheDoubleClick) {
                                                   {'u', 3, 4, 0}}));
 }
 
+// A press on a control's own parts that hold no control of their own (the empty area of a
+// scroll box) reaches the control; a handler that fails shows its error and the next press
+// is taken as before.
+TEST_F(ScaledMouseTest, AScrollBoxTakesPressesOnItsEmptyAreaAndAFailingHandlerShowsItsError) {
+    TScrollBox box(&form);
+    box.SetBounds(80, 5, 40, 30);
+    std::vector<TMouseRecord> onBox;
+    box.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int X, int Y) {
+        onBox.push_back({'d', X, Y, 0});
+        if (onBox.size() == 1) throw Exception("press failed");
+    };
+    RunUntil([&] { return box.Widget()->isVisible(); });
+    TScriptedAnswerer answers;
+    TDeviceMouse mouse(box.Widget());
+    mouse.Click(mouse.LastDevicePixel(box.Widget(), QPoint(20, 15)));
+    mouse.Click(mouse.LastDevicePixel(box.Widget(), QPoint(21, 16)));
+    EXPECT_EQ(onBox, (std::vector<TMouseRecord>{{'d', 20, 15, 0}, {'d', 21, 16, 0}}));
+    EXPECT_EQ(answers.MessageTexts(), std::vector<std::string>{"press failed"});
+}
+
 // A grid with a fixed column and row, cells of 10 x 6 and lines of 1: each line belongs to
 // the cell before it, on every device pixel of it.
 TEST_F(ScaledMouseTest, AGridsLinePixelsBelongToTheCellBeforeThemForClicksDragsAndRowMoves) {
