@@ -150,20 +150,32 @@ TEST_F(ScaledMouseTest, AScrollBoxTakesPressesOnItsEmptyAreaAndAFailingHandlerSh
     EXPECT_EQ(answers.MessageTexts(), std::vector<std::string>{"press failed"});
 }
 
-// A grid with a fixed column and row, cells of 10 x 6 and lines of 1: each line belongs to
-// the cell before it, on every device pixel of it.
-TEST_F(ScaledMouseTest, AGridsLinePixelsBelongToTheCellBeforeThemForClicksDragsAndRowMoves) {
-    TStringGrid grid(&form);
-    grid.SetBounds(0, 50, 160, 60);
-    grid.SetColCount(8);
-    grid.SetRowCount(4);
-    grid.SetDefaultColWidth(10);
-    grid.SetDefaultRowHeight(6);
-    grid.SetOptions(grid.GetOptions() | goRowMoving);
-    RunUntil([&] { return grid.Widget()->isVisible(); });
+// A grid below the panel with a fixed column and row, cells of 10 x 6 and lines of 1: column
+// c (1..) spans 11c .. 11c + 10, its line being 11c + 10; row r spans 7r .. 7r + 6.
+struct ScaledGridTest : ScaledMouseTest {
+    TStringGrid grid{&form};
+
+    void SetUp() override {
+        ScaledMouseTest::SetUp();
+        grid.SetBounds(0, 50, 160, 60);
+        grid.SetColCount(8);
+        grid.SetRowCount(4);
+        grid.SetDefaultColWidth(10);
+        grid.SetDefaultRowHeight(6);
+        grid.SetOptions(grid.GetOptions() | goRowMoving);
+        for (int row = 1; row < 4; ++row)
+            grid.SetCells(0, row, std::to_string(row));
+        RunUntil([&] { return grid.Widget()->isVisible(); });
+    }
+    std::vector<std::string> RowTexts() const {
+        return {grid.GetCells(0, 1), grid.GetCells(0, 2), grid.GetCells(0, 3)};
+    }
+};
+
+// Each line belongs to the cell before it, on every device pixel of it.
+TEST_F(ScaledGridTest, AGridsLinePixelsBelongToTheCellBeforeThemForClicksDragsAndRowMoves) {
     QWidget* view = GridView(grid);
     TDeviceMouse mouse(view);
-    // Column c (1..) spans 11c .. 11c + 10, its line being 11c + 10; row r spans 7r .. 7r + 6.
     const int middleOfRow1 = mouse.DevicePixels(view, 9, false).front();
     for (int x = 11; x < 55; ++x)
         for (const int dx : mouse.DevicePixels(view, x, true)) {
@@ -187,14 +199,36 @@ TEST_F(ScaledMouseTest, AGridsLinePixelsBelongToTheCellBeforeThemForClicksDragsA
     EXPECT_EQ(grid.GetSelection(), (TGridRect{1, 1, 3, 3}));
 
     // Row 1 dragged by its fixed cell onto the last device pixel of row 2's line.
-    grid.SetCells(0, 1, "moved");
     const QPoint fixed(mouse.DevicePixels(view, 4, true).front(), middleOfRow1);
     const QPoint row2Line(fixed.x(), mouse.DevicePixels(view, 20, false).back());
     mouse.Move(fixed);
     mouse.Press(fixed);
     mouse.Move(row2Line, Qt::LeftButton);
     mouse.Release(row2Line);
-    EXPECT_EQ(grid.GetCells(0, 2), "moved");
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"2", "1", "3"}));
+}
+
+// A hover, a press of another button and a press on the fixed row leave the selection and the
+// rows as they are; a row dragged by its fixed cell and dropped above the grid lands on row 1.
+TEST_F(ScaledGridTest, OnlyALeftPressOnACellSelectsAndOnlyADragByAFixedCellMovesARow) {
+    QWidget* view = GridView(grid);
+    TDeviceMouse mouse(view);
+    const auto cell = [&](int Col, int Row) {
+        return mouse.LastDevicePixel(view, QPoint(11 * Col + 5, 7 * Row + 3));
+    };
+    mouse.Click(cell(2, 1));
+    mouse.Move(cell(4, 3));
+    mouse.Click(cell(5, 2), Qt::RightButton);
+    mouse.Click(cell(6, 0));
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{2, 1, 2, 1}));
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1", "2", "3"}));
+
+    const QPoint above(cell(0, 3).x(), mouse.DevicePixels(view, -3, false).front());
+    mouse.Move(cell(0, 3));
+    mouse.Press(cell(0, 3));
+    mouse.Move(above, Qt::LeftButton);
+    mouse.Release(above);
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"3", "1", "2"}));
 }
 
 TEST(MousePixelTest, APositionBelongsToThePixelThatContainsIt) {
