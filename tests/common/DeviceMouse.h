@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -32,6 +33,16 @@ public:
         for (int d = int(std::ceil(logical * Scale())); d < std::ceil((logical + Count) * Scale()); ++d)
             pixels.push_back(d);
         return pixels;
+    }
+    // Device pixels along the diagonal of the square of Size x Size logical pixels from Corner
+    // of Widget: each one tries a column and a row of the square.
+    std::vector<QPoint> Diagonal(QWidget* Widget, QPoint Corner, int Size) const {
+        const std::vector<int> columns = DevicePixels(Widget, Corner.x(), true, Size);
+        const std::vector<int> rows = DevicePixels(Widget, Corner.y(), false, Size);
+        std::vector<QPoint> points;
+        for (std::size_t i = 0; i < std::max(columns.size(), rows.size()); ++i)
+            points.emplace_back(columns[std::min(i, columns.size() - 1)], rows[std::min(i, rows.size() - 1)]);
+        return points;
     }
     // The last device pixel of the logical pixel Pixel of Widget.
     QPoint LastDevicePixel(QWidget* Widget, QPoint Pixel) const {

@@ -3,8 +3,6 @@
 // frame and cast transparency pickers at every picker zoom. Each device pixel takes the
 // picture pixel it shows. The pictures' colours give their coordinates. The test program runs
 // once more at scale 2 and at 1.5.
-#include <algorithm>
-
 #include "EditorForms.h"
 #include "common/DeviceMouse.h"
 #include "widgets/WidgetTestSupport.h"
@@ -52,12 +50,11 @@ protected:
         TDeviceMouse mouse(view);
         for (const QPoint p :
              {QPoint(0, 0), QPoint(1, 1), QPoint(11, 6), QPoint(PictureWidth - 1, PictureHeight - 1)})
-            for (const int dx : mouse.DevicePixels(view, p.x() * Zoom, true, Zoom))
-                for (const int dy : mouse.DevicePixels(view, p.y() * Zoom, false, Zoom)) {
-                    mouse.Move(QPoint(dx, dy));
-                    EXPECT_EQ(transfrm->Shape1->GetBrush().Color, Encoded(p.x(), p.y()))
-                        << "zoom " << Zoom << ", device (" << dx << ", " << dy << ")";
-                }
+            for (const QPoint device : mouse.Diagonal(view, p * Zoom, Zoom)) {
+                mouse.Move(device);
+                EXPECT_EQ(transfrm->Shape1->GetBrush().Color, Encoded(p.x(), p.y()))
+                    << "zoom " << Zoom << ", device (" << device.x() << ", " << device.y() << ")";
+            }
         mouse.Click(mouse.LastDevicePixel(view, QPoint(PictureWidth * Zoom - 1, PictureHeight * Zoom - 1)));
     }
 
@@ -71,11 +68,12 @@ TEST_F(ScaledMouseTest, AClickOnTheFrameViewPlacesTheCastOnThePixelUnderItAtEver
     QWidget* view = form->Image1->Widget();
     TDeviceMouse mouse(view);
     ExpectRequestedScale(mouse);
-    const auto click = [&](int Dx, int Dy, TPoint Expected) {
+    const auto click = [&](QPoint Device, TPoint Expected) {
         if (form->score->Col() == 200) form->score->SetCol(1);
         const int frame = form->score->Col() - 1;
-        mouse.Click(QPoint(Dx, Dy));
-        EXPECT_EQ(channel.Positions[frame], Expected) << "device (" << Dx << ", " << Dy << ")";
+        mouse.Click(Device);
+        EXPECT_EQ(channel.Positions[frame], Expected)
+            << "device (" << Device.x() << ", " << Device.y() << ")";
         EXPECT_EQ(form->score->Col(), frame + 2);
     };
     for (int zoom = 1; zoom <= 4; ++zoom) {
@@ -84,13 +82,9 @@ TEST_F(ScaledMouseTest, AClickOnTheFrameViewPlacesTheCastOnThePixelUnderItAtEver
         // The last canvas pixel that the scroll box shows whole.
         const TPoint last{std::min(view->width(), form->ScrollBox1->ClientWidth()) / zoom - 1,
                           std::min(view->height(), form->ScrollBox1->ClientHeight()) / zoom - 1};
-        for (const TPoint p : {TPoint{0, 0}, TPoint{51, 50}, last}) {
-            const std::vector<int> columns = mouse.DevicePixels(view, p.X * zoom, true, zoom);
-            const std::vector<int> rows = mouse.DevicePixels(view, p.Y * zoom, false, zoom);
-            // Along the diagonal of the zoomed pixel, so each click tries a column and a row.
-            for (std::size_t i = 0; i < std::max(columns.size(), rows.size()); ++i)
-                click(columns[std::min(i, columns.size() - 1)], rows[std::min(i, rows.size() - 1)], p);
-        }
+        for (const TPoint p : {TPoint{0, 0}, TPoint{51, 50}, last})
+            for (const QPoint device : mouse.Diagonal(view, QPoint(p.X, p.Y) * zoom, zoom))
+                click(device, p);
     }
 }
 

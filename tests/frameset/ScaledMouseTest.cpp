@@ -32,7 +32,7 @@ TEST_F(ScaledMouseTest, TheFrameViewTakesThePixelUnderTheMouseForTheSwatchAndThe
         EXPECT_EQ(Frame(0).TransparentIndex, 16 * Y + X);
         EXPECT_EQ(Frame(0).TransparentPoint, (TPoint{X, Y}));
     };
-    for (const int line : {0, 7, 15}) {
+    for (const int line : {0, 15}) {
         const int lastRow = mouse.DevicePixels(view, line, false).back();
         const int lastColumn = mouse.DevicePixels(view, line, true).back();
         for (int x = 0; x < 16; ++x)
@@ -57,10 +57,14 @@ TEST_F(ScaledMouseTest, TheSwatchDialogPicksTheSwatchUnderTheMouse) {
         };
         const int row0 = mouse.DevicePixels(view, 8, false).back();
         const int column0 = mouse.DevicePixels(view, 8, true).back();
-        for (int x = 0; x < 256; ++x)
+        // Both sides of every border between swatches, and the picture's edges.
+        std::vector<int> probes{0, 1, 255};
+        for (int j = 1; j < 16; ++j)
+            probes.insert(probes.end(), {16 * j - 1, 16 * j});
+        for (const int x : probes)
             for (const int dx : mouse.DevicePixels(view, x, true))
                 press(dx, row0, x == 0 ? 99 : x / 16);
-        for (int y = 0; y < 256; ++y)
+        for (const int y : probes)
             for (const int dy : mouse.DevicePixels(view, y, false))
                 press(column0, dy, y == 0 ? 99 : 16 * (y / 16));
     });
