@@ -131,6 +131,7 @@ TControl::TControl(QWidget* Widget, TWinControl* Parent)
     FWidget->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     FWidget->installEventFilter(FBridge.get());
     FWidget->setMouseTracking(true);
+    RouteWindowMouseInput();
     SetParent(Parent);
     // Controls are visible unless hidden on purpose.
     if (Parent != nullptr) FWidget->show();
@@ -317,8 +318,15 @@ bool TControl::HandleEvent(QObject* Watched, QEvent* Event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            return MouseEvent(Event);
+        case QEvent::MouseMove: {
+            // An event of the window has gone to the control under its pixel already; one sent
+            // to the widget itself is taken as it comes.
+            const auto* mouse = static_cast<QMouseEvent*>(Event);
+            if (!RoutedFromWindow(Watched, mouse))
+                MouseInput(TMouseInput{mouse->type(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                                       PixelAt(mouse->position())});
+            return false;
+        }
         case QEvent::ContextMenu:
             if (FPopupMenu != nullptr) {
                 const QPoint at = static_cast<QContextMenuEvent*>(Event)->globalPos();
@@ -335,28 +343,27 @@ bool TControl::HandleEvent(QObject* Watched, QEvent* Event) {
     return false;
 }
 
-bool TControl::MouseEvent(QEvent* Event) {
-    auto* mouse = static_cast<QMouseEvent*>(Event);
-    const QPoint p = mouse->position().toPoint();
-    TShiftState shift = ShiftStateOf(mouse->modifiers(), mouse->buttons());
-    const TMouseButton button = ButtonOf(mouse->button());
-    switch (Event->type()) {
+void TControl::MouseInput(const TMouseInput& Input) {
+    const int x = Input.At.x();
+    const int y = Input.At.y();
+    TShiftState shift = ShiftStateOf(Input.Modifiers, Input.Buttons);
+    const TMouseButton button = ButtonOf(Input.Button);
+    switch (Input.Type) {
     case QEvent::MouseButtonPress:
-        if (OnMouseDown) OnMouseDown(this, button, shift, p.x(), p.y());
+        if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
         break;
     case QEvent::MouseButtonDblClick:
         shift |= ssDouble;
-        if (OnMouseDown) OnMouseDown(this, button, shift, p.x(), p.y());
+        if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
         if (OnDblClick) OnDblClick(this);
         break;
     case QEvent::MouseButtonRelease:
-        if (OnMouseUp) OnMouseUp(this, button, shift, p.x(), p.y());
+        if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
         break;
     default:
-        if (OnMouseMove) OnMouseMove(this, shift, p.x(), p.y());
+        if (OnMouseMove) OnMouseMove(this, shift, x, y);
         break;
     }
-    return false;
 }
 
 bool TControl::KeyEvent(QEvent* Event) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/graphics/Graphics.h"
+#include "toolkit/widgets/MouseInput.h"
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -162,14 +163,16 @@ protected:
     virtual void DoExit();
     // The widget the mouse events of the control arrive at.
     virtual QWidget* InputWidget() const { return Widget(); }
+    // A mouse event at a pixel of the input widget: runs the mouse handlers.
+    virtual void MouseInput(const TMouseInput& Input);
     void BoundsChanged();
 
 private:
     friend class TEventBridge;
+    friend class TMouseRouter;
     friend class TWinControl;
     friend class TForm;
     bool DispatchEvent(QObject* Watched, QEvent* Event);
-    bool MouseEvent(QEvent* Event);
     bool KeyEvent(QEvent* Event);
 
     QPointer<QWidget> FWidget;

@@ -1,7 +1,7 @@
 #include "toolkit/widgets/StringGrid.h"
 
 #include <QAbstractScrollArea>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include "toolkit/widgets/Application.h"
@@ -450,27 +450,7 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& Where) {
 }
 
 bool TStringGrid::HandleEvent(QObject* Watched, QEvent* Event) {
-    if (Watched == InputWidget()) {
-        switch (Event->type()) {
-        case QEvent::MouseButtonPress:
-            MousePress(Event);
-            break;
-        case QEvent::MouseMove:
-            MouseDrag(Event);
-            break;
-        case QEvent::MouseButtonRelease:
-            MouseRelease(Event);
-            break;
-        case QEvent::MouseButtonDblClick:
-            SetFocus();
-            break;
-        case QEvent::Resize:
-            UpdateScrollRange();
-            break;
-        default:
-            break;
-        }
-    }
+    if (Watched == InputWidget() && Event->type() == QEvent::Resize) UpdateScrollRange();
     if (Watched == Widget() && (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut))
         Invalidate();
     const bool consumed = TControl::HandleEvent(Watched, Event);
@@ -480,16 +460,34 @@ bool TStringGrid::HandleEvent(QObject* Watched, QEvent* Event) {
 }
 
 // The grid acts on a press before OnMouseDown runs, so the handler sees the new current cell.
-void TStringGrid::MousePress(QEvent* Event) {
+void TStringGrid::MouseInput(const TMouseInput& Input) {
+    switch (Input.Type) {
+    case QEvent::MouseButtonPress:
+        MousePress(Input);
+        break;
+    case QEvent::MouseMove:
+        MouseDrag(Input);
+        break;
+    case QEvent::MouseButtonRelease:
+        MouseRelease(Input);
+        break;
+    case QEvent::MouseButtonDblClick:
+        SetFocus();
+        break;
+    default:
+        break;
+    }
+    TControl::MouseInput(Input);
+}
+
+void TStringGrid::MousePress(const TMouseInput& Input) {
     SetFocus();
-    const auto* mouse = static_cast<QMouseEvent*>(Event);
-    if (mouse->button() != Qt::LeftButton) return;
-    const QPoint p = mouse->position().toPoint();
+    if (Input.Button != Qt::LeftButton) return;
     int col = -1;
     int row = -1;
-    MouseToCell(p.x(), p.y(), col, row);
+    MouseToCell(Input.At.x(), Input.At.y(), col, row);
     if (col >= FFixedCols && row >= FFixedRows) {
-        if (mouse->modifiers() & Qt::ShiftModifier)
+        if (Input.Modifiers & Qt::ShiftModifier)
             MoveAnchor(col, row);
         else
             MoveCurrent(col, row);
@@ -500,26 +498,25 @@ void TStringGrid::MousePress(QEvent* Event) {
     }
 }
 
-void TStringGrid::MouseDrag(QEvent* Event) {
+void TStringGrid::MouseDrag(const TMouseInput& Input) {
     if (FState != gsSelecting) return;
-    const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
     int col = -1;
     int row = -1;
-    MouseToCell(p.x(), p.y(), col, row);
+    MouseToCell(Input.At.x(), Input.At.y(), col, row);
     if (col >= FFixedCols && row >= FFixedRows && (col != FAnchor.X || row != FAnchor.Y))
         MoveAnchor(col, row);
 }
 
 // A row dragged by its fixed cell lands on the row under the release point.
-void TStringGrid::MouseRelease(QEvent* Event) {
+void TStringGrid::MouseRelease(const TMouseInput& Input) {
     const TGridState state = FState;
     FState = gsNormal;
     if (state != gsRowMoving) return;
-    const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
+    const int y = Input.At.y();
     int col = -1;
     int row = -1;
-    MouseToCell(0, p.y(), col, row);
-    if (row < 0) row = p.y() < 0 ? FFixedRows : GetRowCount() - 1;
+    MouseToCell(0, y, col, row);
+    if (row < 0) row = y < 0 ? FFixedRows : GetRowCount() - 1;
     MoveRow(FMoveFrom, std::max(row, FFixedRows));
 }
 

@@ -109,6 +109,7 @@ public:
 protected:
     bool HandleEvent(QObject* Watched, QEvent* Event) override;
     QWidget* InputWidget() const override;
+    void MouseInput(const TMouseInput& Input) override;
 
 private:
     enum TGridState { gsNormal, gsSelecting, gsRowMoving };
@@ -128,9 +129,9 @@ private:
     int MaxTopRow() const;
     void Paint();
     void DrawCell(int ACol, int ARow, const TRect& Where);
-    void MousePress(QEvent* Event);
-    void MouseDrag(QEvent* Event);
-    void MouseRelease(QEvent* Event);
+    void MousePress(const TMouseInput& Input);
+    void MouseDrag(const TMouseInput& Input);
+    void MouseRelease(const TMouseInput& Input);
     bool NavigationKey(std::uint16_t Key, TShiftState Shift);
 
     TCanvasSurface FSurface;
