@@ -90,6 +90,18 @@ TEST_F(SaveGifTest, GiflibReadsThePixelsPositionsWaitsDisposalAndTransparency) {
     EXPECT_EQ(FrameList[1].TransparentIndex, gif.Frames[1].TransparentIndex);
 }
 
+// A screen side and a frame position take the field's whole 16 bits.
+TEST_F(SaveGifTest, AScreenAndAPositionOf65535AreSaved) {
+    auto picture = Stripes(1, 1, 1);
+    Append(*picture, 65535, 65535, 65535, 65535);
+    const TDecodedGif gif = DecodeGif(Save());
+    EXPECT_EQ(65535, gif.Width);
+    EXPECT_EQ(65535, gif.Height);
+    ASSERT_EQ(1u, gif.Frames.size());
+    EXPECT_EQ(65535, gif.Frames[0].Left);
+    EXPECT_EQ(65535, gif.Frames[0].Top);
+}
+
 TEST_F(SaveGifTest, OneFrameIsAStillPictureWithoutLoopBlock) {
     auto picture = Stripes(4, 4, 2);
     TFrameEntry& frame = Append(*picture);
