@@ -115,7 +115,7 @@ TEST_F(FrameExportFixture, LastFrameIsTheLastSetCellOfAChannelWithCasts) {
     EXPECT_EQ(LastExportFrame(Doc), 199);
 }
 
-// A main image as wide as a GIF's screen may be is exported.
+// A main image 65535 pixels wide, the widest screen a GIF holds, is exported.
 TEST_F(FrameExportFixture, AMainImage65535PixelsWideIsExported) {
     MakeSolid(*Doc.MainImage, 65535, 1, White);
     Doc.RebuildCanvas();

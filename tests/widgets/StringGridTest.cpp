@@ -32,6 +32,7 @@ struct StringGridTest : ::testing::Test {
         grid.SetFocus();
     }
 
+    // The column's cells show whole, right of the fixed column.
     bool WhollyInView(int Col) {
         const TRect r = grid.CellRect(Col, 1);
         return r.Right > r.Left && r.Left >= 20 && r.Right <= GridView(grid)->width();
