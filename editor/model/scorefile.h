@@ -68,6 +68,12 @@ struct TScoreLoadResult {
     bool MainImageLoaded = false;
 };
 
+// The memory Document's pictures will take once the score file in Stream, whose tail is Tail,
+// is in, by the sizes its pictures declare (PictureMemory): the main image with its canvas and
+// each cast the file holds take the place of the document's own; slots without a stream keep
+// what they hold. Reading refuses a file for which this passes MaxDocumentPictureBytes.
+std::int64_t PictureMemoryAfterLoad(TStream& Stream, const TScoreTail& Tail, const TEditorDocument& Document);
+
 // Reads a score file of any version (the whole of Stream) into Document. The tables the
 // version holds are replaced; pictures come in slot by slot over what is there. A picture that
 // fails to load or cannot be held, or an image length outside the file, raises the stream or

@@ -73,10 +73,37 @@ bool DeclaredSize(TStream& Stream, std::int64_t Start, std::int32_t Size, std::i
     return Width > 0;
 }
 
-// The memory the document's pictures will take once the file is in, from the sizes its
-// pictures declare: the main image with its canvas and each cast the file holds take the
-// place of the document's own; slots without a stream keep what they hold. Counting stops at
-// a picture that cannot be where the tail says, whose reading fails first.
+// The slots in use from slot 0 up to the first unused one.
+int LeadingCastCount(const TScoreChannel& Channel) {
+    const auto unused = std::find(Channel.CastUsed.begin(), Channel.CastUsed.end(), false);
+    return static_cast<int>(unused - Channel.CastUsed.begin());
+}
+
+// A cast picture read from the file, ready for its slot.
+struct TStagedCast {
+    int Channel = 0;
+    int Slot = 0;
+    std::unique_ptr<TBitmap> Picture;
+    bool Transparent = false;
+    TPoint Key{};
+};
+
+// The transparency a loaded cast takes: version 20 makes every cast transparent, and versions
+// 30 and 20 take the colour of its top-left pixel.
+TStagedCast StageCast(int Channel, int Slot, std::unique_ptr<TBitmap> Picture, const TScoreTail& Tail,
+                      TScoreVersion Version) {
+    const TScoreChannelRecord& record = Tail.Channels[Channel];
+    TStagedCast cast{Channel, Slot, std::move(Picture), record.CastTransparent[Slot],
+                     record.CastKeyPoint[Slot]};
+    if (Version == sv20) cast.Transparent = true;
+    if (Version == sv30 || Version == sv20) cast.Key = TPoint{0, 0};
+    PrepareCastPicture(*cast.Picture, cast.Transparent, cast.Key);
+    return cast;
+}
+
+} // namespace
+
+// Counting stops at a picture that cannot be where the tail says, whose reading fails first.
 std::int64_t PictureMemoryAfterLoad(TStream& Stream, const TScoreTail& Tail,
                                     const TEditorDocument& Document) {
     std::int64_t memory = Document.HeldPictureMemory();
@@ -112,36 +139,6 @@ std::int64_t PictureMemoryAfterLoad(TStream& Stream, const TScoreTail& Tail,
     }
     return memory;
 }
-
-// The slots in use from slot 0 up to the first unused one.
-int LeadingCastCount(const TScoreChannel& Channel) {
-    const auto unused = std::find(Channel.CastUsed.begin(), Channel.CastUsed.end(), false);
-    return static_cast<int>(unused - Channel.CastUsed.begin());
-}
-
-// A cast picture read from the file, ready for its slot.
-struct TStagedCast {
-    int Channel = 0;
-    int Slot = 0;
-    std::unique_ptr<TBitmap> Picture;
-    bool Transparent = false;
-    TPoint Key{};
-};
-
-// The transparency a loaded cast takes: version 20 makes every cast transparent, and versions
-// 30 and 20 take the colour of its top-left pixel.
-TStagedCast StageCast(int Channel, int Slot, std::unique_ptr<TBitmap> Picture, const TScoreTail& Tail,
-                      TScoreVersion Version) {
-    const TScoreChannelRecord& record = Tail.Channels[Channel];
-    TStagedCast cast{Channel, Slot, std::move(Picture), record.CastTransparent[Slot],
-                     record.CastKeyPoint[Slot]};
-    if (Version == sv20) cast.Transparent = true;
-    if (Version == sv30 || Version == sv20) cast.Key = TPoint{0, 0};
-    PrepareCastPicture(*cast.Picture, cast.Transparent, cast.Key);
-    return cast;
-}
-
-} // namespace
 
 TScoreLoadResult ReadScoreFile(TStream& Stream, TEditorDocument& Document, const TScoreProgress& Progress) {
     TScoreLoadResult result;

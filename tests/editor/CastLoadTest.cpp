@@ -31,10 +31,11 @@ protected:
     }
 };
 
+// The files past the last slot are not read: the first of them is no picture at all.
 TEST_F(CastLoadTest, TwentyFiveFilesFillTheTwentySlots) {
     std::vector<std::string> files;
     for (int i = 0; i < 25; ++i)
-        files.push_back(TaggedBmp(i));
+        files.push_back(i == 20 ? WriteBytes("none.bmp", {'B', 'M', 1, 2, 3}) : TaggedBmp(i));
     LoadFiles(files);
     ASSERT_EQ(Channel().CastCount, 20);
     for (int slot = 0; slot < CastSlotCount; ++slot) {

@@ -190,6 +190,18 @@ TEST_F(ScoreEditingTest, TypedWaitsGoToTheSelectedFramesAndSelectingOnlyShowsThe
     EXPECT_EQ(Doc().FrameWaits[2], 70);
     EXPECT_EQ(Doc().FrameWaits[3], 0);
     EXPECT_EQ(Doc().FrameWaits[4], 30);
+
+    // The current frame's wait changed by another command shows when a shift-click grows the
+    // selection, and is written to none of the selected frames.
+    Doc().FrameWaits[2] = 55;
+    const TRect further = form->score->CellRect(6, 0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        SendMouse(grid, type, QPoint(further.Left + 1, further.Top + 1), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(form->score->GetSelection().Right, 6);
+    EXPECT_EQ(form->SpinEdit4->GetValue(), 55);
+    EXPECT_EQ(Doc().FrameWaits[3], 0);
+    EXPECT_EQ(Doc().FrameWaits[4], 30);
+    EXPECT_EQ(Doc().FrameWaits[5], 30);
 }
 
 TEST_F(ScoreEditingTest, MouseAndKeysFollowTheCurrentCell) {

@@ -98,16 +98,25 @@ TEST(ComposedFrames, EveryKeptFrameIsRestoredFromTheOneBeforeExactly) {
     ExpectRestoredInTurn(store, frames, kept);
 }
 
+// A frame is kept while the store's bytes, with its own, stay within the room, to the byte;
+// a frame left out part way gives back the runs it had added, for the frames after it.
 TEST(ComposedFrames, FramesBeyondTheRoomAreLeftToBeComposedAgain) {
     std::vector<std::unique_ptr<TKvDIB>> frames;
     frames.push_back(NoiseFrame(1));
-    frames.push_back(NoiseFrame(2)); // some 290 bytes of runs: fits
-    frames.push_back(NoiseFrame(3)); // as many again: does not
-    frames.push_back(CopyOf(*frames.back()));
-    frames.back()->SetPixels(3, 3, 0); // a few bytes: fits in what is left
+    auto changed = [&frames](std::initializer_list<std::pair<int, int>> Pixels) {
+        frames.push_back(CopyOf(*frames.back()));
+        for (const auto& [x, y] : Pixels)
+            frames.back()->SetPixels(x, y, frames.back()->GetPixels(x, y) ^ 0x000001);
+    };
+    changed({{0, 0}});
+    // A pixel, which fits, then pixels across the last row, which do not.
+    changed({{0, 0}, {0, Height - 1}, {3, Height - 1}, {6, Height - 1}, {Width - 1, Height - 1}});
+    changed({{3, 3}});
+    const std::size_t onePixel = 8 + 3;
 
-    const std::size_t room = 400;
-    TComposedFrames store(room);
-    ExpectRestoredInTurn(store, frames, {false, true, false, true});
-    EXPECT_LE(store.Size(), room);
+    TComposedFrames exact(2 * onePixel);
+    ExpectRestoredInTurn(exact, frames, {false, true, false, true});
+    EXPECT_EQ(exact.Size(), 2 * onePixel);
+    TComposedFrames lessByOne(2 * onePixel - 1);
+    ExpectRestoredInTurn(lessByOne, frames, {false, true, false, false});
 }

@@ -115,6 +115,18 @@ TEST_F(FrameExportFixture, LastFrameIsTheLastSetCellOfAChannelWithCasts) {
     EXPECT_EQ(LastExportFrame(Doc), 199);
 }
 
+// A main image 65535 pixels wide, the widest screen a GIF holds, is exported.
+TEST_F(FrameExportFixture, AMainImage65535PixelsWideIsExported) {
+    MakeSolid(*Doc.MainImage, 65535, 1, White);
+    Doc.RebuildCanvas();
+    TFrameExportSettings settings;
+    settings.Mode = emStillGif;
+    const TDecodedGif gif = ExportGif(settings);
+    EXPECT_EQ(65535, gif.Width);
+    ASSERT_EQ(1u, gif.Frames.size());
+    EXPECT_EQ(65535, gif.Frames[0].Width);
+}
+
 TEST(FrameExportSettings, TargetNamesLookForTheDotInTheFileNameOnly) {
     EXPECT_EQ(ExportTargetName("/out/anim", 1), "/out/anim.gif");
     EXPECT_EQ(ExportTargetName("/out/anim.gif", 1), "/out/anim.gif");

@@ -213,6 +213,9 @@ TEST_F(ScoreEditTest, ExchangingChannelsSwapsAllTheirData) {
     EXPECT_FALSE(a.CastUsed[1]);
     ASSERT_NE(b.Cast(1), nullptr);
     EXPECT_EQ(b.Cast(1)->Width(), 5);
+    // A slot used on one side only is copied over, opaque as it was.
+    EXPECT_FALSE(b.CastTransparent[1]);
+    EXPECT_FALSE(b.Cast(1)->GetTransparent());
     EXPECT_EQ(b.Cast(0)->Width(), 3);
     EXPECT_TRUE(b.CastTransparent[0]);
     EXPECT_TRUE(b.Cast(0)->GetTransparent());

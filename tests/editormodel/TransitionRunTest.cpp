@@ -83,8 +83,10 @@ TEST_F(TransitionFixture, EveryPictureCarriesTheSourcesKeyPointAndTransparency) 
     Channel() = TScoreChannel{};
     PutSource(0, 10, 6, TPoint{3, 2}, false);
     Run(ekSlideV2, 3, 0);
-    for (int r = 0; r <= 3; ++r)
+    for (int r = 0; r <= 3; ++r) {
+        EXPECT_FALSE(Channel().CastTransparent[r]);
         EXPECT_FALSE(Cast(r).GetTransparent());
+    }
     ExpectKeyed(3, GradientColor(3, 2), [](int, int) { return true; });
 }
 

@@ -249,7 +249,7 @@ TEST_F(ReduceColorsTest, ReducingAgainKeepsTheFewerColours) {
 // own storage, gives the bytes that the same frame at 24 bits per pixel gives: the pixels, the
 // colour table, the header, the cleared row padding, the transparent index. The frames hold
 // entries of one colour twice, pixels past the palette, a row padding left dirty, a picture
-// shared by two frames, one laid out top-down and transparent pixels.
+// shared by two frames, one laid out top-down and transparent pixels in a colour of two entries.
 TEST_F(ReduceColorsTest, EightBitFramesAreReducedAsTheirTrueColourCopies) {
     // A palette of 36 entries, the first two both red; the pixels also use entries 36..39,
     // past the palette, and the table holds colours up to entry 63 that no pixel uses.
@@ -277,7 +277,8 @@ TEST_F(ReduceColorsTest, EightBitFramesAreReducedAsTheirTrueColourCopies) {
             Append(*picture);
         }
         Append(*FrameList[0].Image); // sharing frame 0's picture
-        MakeTransparent(2, TPoint{1, 0});
+        // Red at entry 0; entry 1, also red, is as transparent (at (5, 2)).
+        MakeTransparent(2, TPoint{8, 2});
     };
     auto saved = [](int Frame) {
         TMemoryStream stream;
@@ -306,6 +307,9 @@ TEST_F(ReduceColorsTest, EightBitFramesAreReducedAsTheirTrueColourCopies) {
         }
         EXPECT_EQ(expectedCount, GlobalColorCount);
         EXPECT_EQ(expectedTable, GlobalColorTable);
+        TKvDIB& keyed = *FrameList[2].Image;
+        EXPECT_EQ(FrameList[2].TransparentIndex, keyed.GetPixels(8, 2));
+        EXPECT_EQ(FrameList[2].TransparentIndex, keyed.GetPixels(5, 2));
     }
 }
 

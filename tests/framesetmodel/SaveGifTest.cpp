@@ -60,7 +60,7 @@ TEST_F(SaveGifTest, GiflibReadsThePixelsPositionsWaitsDisposalAndTransparency) {
     second.Delay = 150;
     second.Disposal = 2;
     second.Transparent = true;
-    second.TransparentPoint = {2, 5};
+    second.TransparentPoint = {0, 5}; // a point in the first column is a point
     TFrameEntry& third = Append(*c, 5, 9);
     third.Disposal = 3;
     std::vector<std::vector<TColor>> colors{FrameColors(0), FrameColors(1), FrameColors(2)};
@@ -86,8 +86,20 @@ TEST_F(SaveGifTest, GiflibReadsThePixelsPositionsWaitsDisposalAndTransparency) {
     }
     EXPECT_EQ(NO_TRANSPARENT_COLOR, gif.Frames[0].TransparentIndex);
     // The index of the reduced picture at the transparent point.
-    EXPECT_EQ(FrameList[1].Image->GetPixels(2, 5), gif.Frames[1].TransparentIndex);
+    EXPECT_EQ(FrameList[1].Image->GetPixels(0, 5), gif.Frames[1].TransparentIndex);
     EXPECT_EQ(FrameList[1].TransparentIndex, gif.Frames[1].TransparentIndex);
+}
+
+// A screen side and a frame position take the field's whole 16 bits.
+TEST_F(SaveGifTest, AScreenAndAPositionOf65535AreSaved) {
+    auto picture = Stripes(1, 1, 1);
+    Append(*picture, 65535, 65535, 65535, 65535);
+    const TDecodedGif gif = DecodeGif(Save());
+    EXPECT_EQ(65535, gif.Width);
+    EXPECT_EQ(65535, gif.Height);
+    ASSERT_EQ(1u, gif.Frames.size());
+    EXPECT_EQ(65535, gif.Frames[0].Left);
+    EXPECT_EQ(65535, gif.Frames[0].Top);
 }
 
 TEST_F(SaveGifTest, OneFrameIsAStillPictureWithoutLoopBlock) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "gif/gifblocks.h"
 #include "gif/gifwrite.h"
 #include "imagelib/KvDIB.h"
 #include "common/GifDecode.h"
@@ -227,10 +228,46 @@ TEST(GifWriter, LocalTableOnlyWhenTheFrameTableDiffersFromTheGlobalOne) {
     EXPECT_EQ(descriptor(*changed, TGifOutputSettings{0, true, 0})[9], 0x81);
 }
 
-TEST(GifWriter, DimensionsBeyondSixteenBitsAreRefused) {
+// Sides and positions take the field's whole 16 bits; beyond them a block is refused whole,
+// before any of its bytes is written.
+TEST(GifWriter, SidesAndPositionsUpTo65535AreWrittenAndNoFurther) {
+    TMemoryStream screen;
+    WriteGifScreenDescriptor(screen, 65535, 65535, 2, 5);
+    EXPECT_EQ(screen.Bytes(), Concat({Text("GIF89a"), {0xFF, 0xFF, 0xFF, 0xFF, 0x80 + 0x20 + 5, 0, 0}}));
+    TMemoryStream image;
+    WriteGifImageDescriptor(image, 65535, 65535, 65535, 65535, 0, nullptr);
+    EXPECT_EQ(image.Bytes(), (TBytes{0x2C, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 1}));
+
+    TMemoryStream refused;
+    EXPECT_THROW(WriteGifScreenDescriptor(refused, 65536, 1, 0, 0), EInvalidGraphic);
+    EXPECT_THROW(WriteGifImageDescriptor(refused, 0, -1, 1, 1, 0, nullptr), EInvalidGraphic);
+    EXPECT_THROW(WriteGifImageDescriptor(refused, 0, 0, 1, 65536, 0, nullptr), EInvalidGraphic);
+    EXPECT_EQ(refused.GetSize(), 0);
     auto wide = MakeDib(70000, 1, Four, TBytes(70000, 0));
-    TMemoryStream gif;
-    EXPECT_THROW(TGifWriter().WriteGifHeader(*wide, gif, 0, {}), EInvalidGraphic);
+    EXPECT_THROW(TGifWriter().WriteGifHeader(*wide, refused, 0, {}), EInvalidGraphic);
+}
+
+// What the control block writer writes, the frame-set reader reads back: every disposal,
+// both flags, a wait of both bytes, the transparent index.
+TEST(GifWriter, TheControlBlockReadsBackAsItWasWritten) {
+    for (int disposal = 0; disposal < 8; ++disposal) {
+        SCOPED_TRACE(disposal);
+        TGifControl written;
+        written.Disposal = disposal;
+        written.UserInput = disposal % 2 == 0;
+        written.Transparent = disposal % 3 == 0;
+        written.Delay = 0x1234 + disposal;
+        written.TransparentIndex = std::uint8_t(200 + disposal);
+        TMemoryStream block;
+        WriteGifControl(block, written);
+        ASSERT_EQ(block.GetSize(), 8);
+        const TGifControl read = ReadGifControl(block.Bytes().data() + 2);
+        EXPECT_EQ(read.Disposal, disposal);
+        EXPECT_EQ(read.UserInput, written.UserInput);
+        EXPECT_EQ(read.Transparent, written.Transparent);
+        EXPECT_EQ(read.Delay, written.Delay);
+        EXPECT_EQ(read.TransparentIndex, written.TransparentIndex);
+    }
 }
 
 TEST(GifWriter, ImageDataOfARectangleReadsThoseRowsOnly) {

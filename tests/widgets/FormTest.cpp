@@ -180,6 +180,49 @@ TEST(FormTest, APanelHidesAndUnfocusesTheControlsBeneathIt) {
     EXPECT_TRUE(inside.Focused());
 }
 
+// A panel covers only the controls wholly beneath it that were made before it (those made
+// later stand above it). It takes the focus only from a control it covers, and gives it to
+// its first control that can take it.
+TEST(FormTest, APanelCoversOnlyWhatLiesWhollyBeneathItAndGivesTheFocusToItsFirstEnabledControl) {
+    TForm form;
+    form.SetClientWidth(200);
+    form.SetClientHeight(120);
+    TEdit partly(&form);
+    partly.SetBounds(10, 50, 60, 22); // across the panel's lower edge
+    TEdit wholly(&form);
+    wholly.SetBounds(80, 10, 60, 22);
+    TPanel panel(&form);
+    panel.SetBounds(0, 0, 200, 60);
+    TButton disabled(&panel);
+    disabled.SetBounds(10, 10, 75, 25);
+    disabled.SetEnabled(false);
+    TButton first(&panel);
+    first.SetBounds(100, 10, 75, 25);
+    panel.Hide();
+    TEdit later(&form);
+    later.SetBounds(10, 30, 60, 22);
+    ShowAndActivate(form);
+
+    partly.SetFocus();
+    panel.Show();
+    EXPECT_TRUE(partly.Focused());
+    EXPECT_TRUE(partly.CanFocus());
+    EXPECT_TRUE(later.CanFocus());
+    EXPECT_FALSE(wholly.CanFocus());
+
+    panel.Hide();
+    wholly.SetFocus();
+    panel.Show();
+    EXPECT_TRUE(first.Focused());
+
+    // Shown twice and hidden once, the panel gives the controls beneath back their focus.
+    panel.Show();
+    panel.Hide();
+    EXPECT_TRUE(wholly.CanFocus());
+    wholly.SetFocus();
+    EXPECT_TRUE(wholly.Focused());
+}
+
 TEST(FormTest, ActivationRunsOnActivateOncePerActivation) {
     TForm main;
     TForm other;

@@ -32,6 +32,11 @@ struct StringGridTest : ::testing::Test {
         grid.SetFocus();
     }
 
+    // The column's cells show whole, right of the fixed column.
+    bool WhollyInView(int Col) {
+        const TRect r = grid.CellRect(Col, 1);
+        return r.Right > r.Left && r.Left >= 20 && r.Right <= GridView(grid)->width();
+    }
     QPoint CellCentre(int Col, int Row) const {
         const TRect r = grid.CellRect(Col, Row);
         return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
@@ -40,6 +45,15 @@ struct StringGridTest : ::testing::Test {
         SendMouse(GridView(grid), QEvent::MouseButtonPress, CellCentre(Col, Row), Qt::LeftButton, Modifiers);
         SendMouse(GridView(grid), QEvent::MouseButtonRelease, CellCentre(Col, Row), Qt::LeftButton,
                   Modifiers);
+    }
+    // A press on the first cell, the mouse through the others with the button held, the release.
+    void Drag(const std::vector<std::pair<int, int>>& Cells) {
+        SendMouse(GridView(grid), QEvent::MouseButtonPress,
+                  CellCentre(Cells.front().first, Cells.front().second), Qt::LeftButton);
+        for (const auto& [col, row] : Cells)
+            SendMouse(GridView(grid), QEvent::MouseMove, CellCentre(col, row), Qt::LeftButton);
+        SendMouse(GridView(grid), QEvent::MouseButtonRelease,
+                  CellCentre(Cells.back().first, Cells.back().second), Qt::LeftButton);
     }
 };
 
@@ -91,20 +105,59 @@ TEST_F(StringGridTest, DragsAndShiftClicksMoveOnlyTheSelectionsOtherCorner) {
     Click(0, 7); // a fixed cell is no current cell
     EXPECT_EQ(grid.Col(), 9);
     EXPECT_EQ(grid.Row(), 1);
+
+    // Dragged out and back, the selection is the cell pressed again; the mouse moving with no
+    // button held after the release selects nothing.
+    Drag({{4, 3}, {8, 6}, {4, 3}});
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{4, 3, 4, 3}));
+    SendMouse(GridView(grid), QEvent::MouseMove, CellCentre(7, 5), Qt::NoButton);
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{4, 3, 4, 3}));
+}
+
+// A grid without range selection has one selected cell, the current one, however it is chosen.
+TEST_F(StringGridTest, WithoutRangeSelectionEveryWayOfSelectingMovesTheCurrentCell) {
+    grid.SetOptions(grid.GetOptions() & ~goRangeSelect);
+    Click(3, 2);
+    Click(6, 4, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{6, 4, 6, 4}));
+    Drag({{2, 1}, {5, 3}});
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{5, 3, 5, 3}));
+    SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{6, 3, 6, 3}));
+    grid.SetSelection(TGridRect{2, 1, 8, 5});
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{8, 5, 8, 5}));
 }
 
 TEST_F(StringGridTest, SettingTheCurrentCellCollapsesTheSelectionAndScrollsItIntoView) {
     grid.SetSelection(TGridRect{4, 1, 8, 3});
     grid.SetCol(200);
     EXPECT_EQ(grid.GetSelection(), (TGridRect{200, 3, 200, 3}));
-    EXPECT_GT(grid.GetLeftCol(), 1);
-    const TRect r = grid.CellRect(200, 3);
-    EXPECT_GT(r.Right, r.Left);
-    EXPECT_LE(r.Right, GridView(grid)->width());
+    EXPECT_TRUE(WhollyInView(200));
     grid.SetCol(1);
     EXPECT_EQ(grid.GetLeftCol(), 1);
     EXPECT_THROW(grid.SetCol(0), EInvalidGridOperation);
     EXPECT_THROW(grid.SetRow(10), EInvalidGridOperation);
+
+    // A selection set by the program shows its current cell, at either end.
+    grid.SetSelection(TGridRect{4, 1, 200, 3});
+    EXPECT_EQ(grid.Col(), 200);
+    EXPECT_TRUE(WhollyInView(200));
+    grid.SetSelection(TGridRect{190, 1, 3, 1});
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.GetLeftCol(), 3);
+}
+
+// A selection grown past the visible cells scrolls its moving corner into view; the current
+// cell stays.
+TEST_F(StringGridTest, AGrowingSelectionScrollsItsOtherCornerIntoView) {
+    Click(3, 2);
+    SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{3, 2, 200, 2}));
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_TRUE(WhollyInView(200));
+    SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{1, 2, 3, 2}));
+    EXPECT_EQ(grid.GetLeftCol(), 1);
 }
 
 TEST_F(StringGridTest, OwnerDrawingGetsFixedSelectedAndFocusedStates) {
@@ -213,10 +266,18 @@ TEST_F(StringGridTest, KeysMoveTheCurrentCellShiftedKeysTheSelectionsCorner) {
     grid.SetRow(2);
     SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_Right);
     EXPECT_EQ(grid.Col(), 6);
-    SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
-    SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
-    SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(grid.GetSelection(), (TGridRect{5, 2, 6, 4}));
+    // Each shifted key moves the other corner on from where it is, across the current cell too.
+    auto shifted = [this](int Key, int Times) {
+        for (int i = 0; i < Times; ++i)
+            SendKey(grid.Widget(), QEvent::KeyPress, Key, Qt::ShiftModifier);
+    };
+    shifted(Qt::Key_Down, 2);
+    shifted(Qt::Key_Left, 3);
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{3, 2, 6, 4}));
+    shifted(Qt::Key_Right, 5);
+    shifted(Qt::Key_Up, 3);
+    EXPECT_EQ(grid.GetSelection(), (TGridRect{6, 1, 8, 2}));
+    EXPECT_EQ(grid.Col(), 6);
     EXPECT_EQ(grid.Row(), 2);
     SendKey(grid.Widget(), QEvent::KeyPress, Qt::Key_Down);
     EXPECT_EQ(grid.GetSelection(), (TGridRect{6, 3, 6, 3}));
