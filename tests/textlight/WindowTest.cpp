@@ -3,7 +3,7 @@
 // that leaves no picture.
 #include <QElapsedTimer>
 
-#include "common/TextFit.h"
+#include "common/WindowFit.h"
 #include "tests/textlight/TextLightForm.h"
 #include "toolkit/widgets/MessageBoxes.h"
 #include "widgets/WidgetTestSupport.h"
@@ -202,6 +202,6 @@ TEST_F(TextLightFormTest, SquareLightIsAsHighAsTheText) {
     EXPECT_EQ(LightY, 0);
 }
 
-TEST_F(TextLightFormTest, TheWindowShowsItsTextsWhole) {
-    EXPECT_EQ(ClippedTexts(*Form1), std::vector<std::string>{});
+TEST_F(TextLightFormTest, TheWindowShowsAllItsControlsAndTextsWhole) {
+    EXPECT_EQ(WindowFaults(*Form1), std::vector<std::string>{});
 }

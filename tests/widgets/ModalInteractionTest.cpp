@@ -9,7 +9,7 @@
 
 #include "WidgetTestSupport.h"
 #include "common/LoopScript.h"
-#include "common/TextFit.h"
+#include "common/WindowFit.h"
 
 namespace {
 
