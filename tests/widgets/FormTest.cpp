@@ -5,6 +5,7 @@
 
 #include "WidgetTestSupport.h"
 #include "common/LoopScript.h"
+#include "common/WindowLanding.h"
 
 namespace {
 
@@ -229,20 +230,46 @@ TEST_F(MainFormTest, TheFirstFormCreatedIsTheMainFormAndClosingItEndsTheProgram)
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(MainFormTest, AFormNeverPlacedOpensCentredOnTheMainFormAndStaysWhereItWasPut) {
+// Each time it opens, wherever its owner went meanwhile; a position the program gives counts
+// for the main form only.
+TEST_F(MainFormTest, AFormOpensCentredOnTheWindowItBelongsTo) {
+    main->SetCaption("main");
     main->SetBounds(100, 50, 408, 327);
+    ShowAndActivate(*main);
     second->SetBorderStyle(bsDialog);
-    second->SetClientWidth(200);
-    second->SetClientHeight(100);
-    second->Show();
-    EXPECT_EQ(second->GetLeft(), 100 + (408 - 208) / 2);
-    EXPECT_EQ(second->GetTop(), 50 + (327 - 127) / 2);
+    second->SetBounds(30, 20, 208, 127);
+    ShowAndActivate(*second);
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+    // A form that opens while another is active belongs to that one.
+    TForm third;
+    third.SetClientWidth(91);
+    third.SetClientHeight(41);
+    ShowAndActivate(third);
+    EXPECT_TRUE(CentredOn(*third.Widget(), *second->Widget()));
+    third.Hide();
     second->Hide();
-    second->SetLeft(30); // placed by the program: shown there from now on
+
+    main->SetBounds(250, 300, 408, 327);
+    second->SetClientWidth(301);
+    ShowAndActivate(*second);
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+    EXPECT_EQ(main->GetLeft(), 250);
+}
+
+// As the playback window does: it opens at its last size and takes the picture's once it plays.
+TEST_F(MainFormTest, AFormResizedWhileItShowsKeepsItsCentre) {
+    main->SetBounds(60, 40, 700, 600);
+    ShowAndActivate(*main);
     second->SetBorderStyle(bsSingle);
-    second->Show();
-    EXPECT_EQ(second->GetLeft(), 30);
-    EXPECT_EQ(second->GetTop(), 150);
+    second->SetClientWidth(300);
+    second->SetClientHeight(140);
+    ShowAndActivate(*second);
+    second->SetClientWidth(360);
+    second->SetClientHeight(320);
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+    second->SetClientWidth(120);
+    second->SetClientHeight(61);
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
 }
 
 // Whether Form lies whole on the available area of Screen (the test platform's only screen).

@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScreen>
 
 #include "WidgetTestSupport.h"
 #include "common/LoopScript.h"
 #include "common/WindowFit.h"
+#include "common/WindowLanding.h"
 
 namespace {
 
@@ -246,22 +248,53 @@ TEST(QtDialogsTest, TheRealMessageBoxReturnsTheButtonPressed) {
 }
 
 // The window manager may have given the focus elsewhere: the box still belongs to the program.
-TEST(QtDialogsTest, AMessageBoxOpensCentredOnTheProgramsWindow) {
+// A box lays itself out again when it changes (a style, a screen); it stays where it opened.
+TEST(QtDialogsTest, AMessageBoxOpensCentredOnTheProgramsWindowAndStaysThere) {
     TForm* main = nullptr;
     Application->CreateForm(main);
     main->SetBounds(60, 40, 408, 327);
     ShowAndActivate(*main);
     QApplication::setActiveWindow(nullptr);
-    QPoint centre;
     TLoopScript script;
     script.When(
         [] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
         [&] {
-            centre = ModalWindow()->frameGeometry().center();
-            qobject_cast<QMessageBox*>(ModalWindow())->button(QMessageBox::Ok)->click();
+            auto* box = qobject_cast<QMessageBox*>(ModalWindow());
+            EXPECT_TRUE(CentredOn(*box, *main->Widget()));
+            QEvent layout(QEvent::LayoutRequest);
+            QApplication::sendEvent(box, &layout);
+            EXPECT_TRUE(CentredOn(*box, *main->Widget()));
+            box->button(QMessageBox::Ok)->click();
         });
-    ShowMessage("データがありません");
-    EXPECT_LE((centre - main->Widget()->frameGeometry().center()).manhattanLength(), 4);
+    Application->MessageBox("保存しました", "メッセージボックスのタイトル", MB_OK);
+    Application->DestroyForms();
+}
+
+// A box shown while a window opens belongs to that window, also where that window could not
+// open centred on its own owner (here: the main window in a corner of the screen).
+TEST(QtDialogsTest, AMessageBoxFromAWindowThatOpensCentresOnThatWindow) {
+    TForm* main = nullptr;
+    TForm* dialog = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(dialog);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    main->SetBounds(room.right() + 1 - 408, room.bottom() + 1 - 327, 408, 327);
+    ShowAndActivate(*main);
+    dialog->SetCaption("テスト表示");
+    dialog->SetClientWidth(500);
+    dialog->SetClientHeight(400);
+    dialog->OnActivate = [](TObject*) { ShowMessage("データがありません"); };
+    TLoopScript script;
+    script.When(
+        [] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(ModalWindow());
+            EXPECT_TRUE(CentredOn(*box, *dialog->Widget()));
+            EXPECT_FALSE(CentredOn(*dialog->Widget(), *main->Widget()));
+            box->button(QMessageBox::Ok)->click();
+            dialog->SetModalResult(mrOk);
+        });
+    dialog->ShowModal();
     Application->DestroyForms();
 }
 

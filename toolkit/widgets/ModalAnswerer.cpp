@@ -12,6 +12,7 @@
 #include "toolkit/widgets/Dialogs.h"
 #include "toolkit/widgets/Form.h"
 #include "toolkit/widgets/MessageBoxWindow.h"
+#include "toolkit/widgets/WindowPlacement.h"
 
 namespace {
 
