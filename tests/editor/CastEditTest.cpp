@@ -200,7 +200,7 @@ TEST_F(CastEditTest, TheAnchorDialogSetsWhereThePointerHoldsACast) {
     // So is closing the window with its close box.
     Answers->OnForm([](TForm& Form) {
         newform->crmode1->ClickItem(0);
-        Form.Close();
+        Form.Widget()->close();
     });
     form->Button4->Click();
     EXPECT_EQ(MobrelForm->PlacementAnchor, 2);

@@ -233,6 +233,35 @@ TEST(QtDialogsTest, TheRealModalLoopAsksOnCloseAgainAfterARefusal) {
     EXPECT_EQ(asked, 2);
 }
 
+// The close box or the window manager's close key on a dialog does what its cancel button
+// does; without one the dialog still ends cancelled, and a question box answers No.
+TEST(QtDialogsTest, TheWindowManagersCloseIsACancel) {
+    TAskForm dialog;
+    int cancels = 0;
+    dialog.Cancel.OnClick = [&](TObject*) {
+        ++cancels;
+        dialog.Close();
+    };
+    {
+        TLoopScript script;
+        script.When([&] { return dialog.Modal(); }, [&] { dialog.Widget()->close(); });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+        EXPECT_EQ(cancels, 1);
+    }
+    dialog.Cancel.Hide();
+    {
+        TLoopScript script;
+        script.When([&] { return dialog.Modal(); }, [&] { dialog.Widget()->close(); });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+        EXPECT_EQ(cancels, 1);
+    }
+    TLoopScript script;
+    script.When(
+        [] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
+        [] { ModalWindow()->close(); });
+    EXPECT_EQ(MessageDlg("このスコアをすべて削除してもいいですか？", mtWarning, mbYesNo), mrNo);
+}
+
 TEST(QtDialogsTest, TheRealMessageBoxReturnsTheButtonPressed) {
     TLoopScript script;
     script.When([] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr; },

@@ -318,9 +318,13 @@ bool TForm::HandleEvent(QObject* Watched, QEvent* Event) {
             FPlacement.Hidden();
             break;
         case QEvent::Close:
-            // The close box asks the form; the form decides whether and how it goes.
+            // The close box (or the window manager's close key) asks the form, which decides
+            // whether and how it goes; on a modal form it is a cancel, as Esc is.
             Event->ignore();
-            Close();
+            if (TButton* cancel = FModal ? FindCancelButton(this) : nullptr)
+                cancel->Click();
+            else
+                Close();
             return true;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {

@@ -68,7 +68,8 @@ public:
     // Shows the form modally through the modal answerer; returns its modal result.
     TModalResult ShowModal();
     // A modal form ends its modal loop with mrCancel; another form asks OnClose and then
-    // hides, or ends the program when it is the main form.
+    // hides, or ends the program when it is the main form. The window manager's close of a
+    // modal form clicks its cancel button when it has one, as Esc does, else closes it so.
     void Close();
     TModalResult GetModalResult() const { return FModalResult; }
     // A non-zero result ends the modal loop of a modal form.
