@@ -178,6 +178,7 @@ void TForm::UpdateWindowFlags() {
     if (FBorderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
     if ((FBorderIcons & biMaximize) && !Fixed()) flags |= Qt::WindowMaximizeButtonHint;
     if (FFormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (!FTakesKeyboard) flags |= Qt::WindowDoesNotAcceptFocus;
     QWidget* window = Widget();
     if (window->windowFlags() == flags) return;
     const bool shown = window->isVisible();
@@ -196,11 +197,21 @@ void TForm::SetMenu(TMainMenu* Value) {
     LayoutWindow();
 }
 
+void TForm::SetTakesKeyboard(bool Value) {
+    FTakesKeyboard = Value;
+    Widget()->setAttribute(Qt::WA_ShowWithoutActivating, !Value);
+    UpdateWindowFlags();
+}
+
 void TForm::SetVisible(bool Value) {
     QWidget* window = Widget();
     if (Value) {
+        QWidget* keyboard = QApplication::activeWindow();
         ShowWindow();
-        window->activateWindow();
+        if (FTakesKeyboard)
+            window->activateWindow();
+        else if (keyboard != nullptr && keyboard != window)
+            keyboard->activateWindow(); // where a platform activates every window it shows
     } else {
         window->hide();
         DoDeactivate();

@@ -58,6 +58,11 @@ public:
     void SetBorderIcons(TBorderIcons Value);
     TFormStyle GetFormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // A form that does not take the keyboard shows without becoming the active window, and
+    // the window manager gives it no keyboard focus: the keys stay with the window that has
+    // them (for a window that only shows something, as a playback).
+    bool GetTakesKeyboard() const { return FTakesKeyboard; }
+    void SetTakesKeyboard(bool Value);
     TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
 
@@ -121,6 +126,7 @@ private:
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TFormStyle FFormStyle = fsNormal;
+    bool FTakesKeyboard = true;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FActive = false;
