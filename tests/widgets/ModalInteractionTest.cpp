@@ -327,6 +327,29 @@ TEST(QtDialogsTest, AMessageBoxFromAWindowThatOpensCentresOnThatWindow) {
     Application->DestroyForms();
 }
 
+// Qt's own dialogs are placed as the programs' windows are.
+TEST(QtDialogsTest, TheFileColourAndFontDialogsOpenCentredOnTheProgramsWindow) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBounds(150, 150, 408, 327);
+    ShowAndActivate(*main);
+    TLoopScript script;
+    for (int i = 0; i < 3; ++i)
+        script.When(
+            [] { return qobject_cast<QDialog*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
+            [&] {
+                EXPECT_TRUE(CentredOn(*ModalWindow(), *main->Widget()));
+                qobject_cast<QDialog*>(ModalWindow())->reject();
+            });
+    TOpenDialog files;
+    TColorDialog colours;
+    TFontDialog fonts;
+    EXPECT_FALSE(files.Execute());
+    EXPECT_FALSE(colours.Execute());
+    EXPECT_FALSE(fonts.Execute());
+    Application->DestroyForms();
+}
+
 // The shortest messages under the captions the programs' boxes carry.
 TEST(QtDialogsTest, MessageBoxesShowTheirTitlesWhole) {
     for (const char* caption : {"palvenor", "Sorbelset", "corvanta", "確認", "警告", "エラー", "情報"}) {

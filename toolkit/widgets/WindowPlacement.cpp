@@ -1,6 +1,7 @@
 #include "toolkit/widgets/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
@@ -119,4 +120,31 @@ void TWindowPlacement::Framed() {
     if (FOwner) Open(FOwner);
     FPlacing = false;
     if (FWindow->pos() != *FPosition) FWindow->move(*FPosition);
+}
+
+TDialogPlacement::TDialogPlacement(QWidget& Dialog) : FDialog(Dialog), FPlacement(&Dialog) {
+    Dialog.installEventFilter(this);
+}
+
+// The dialog has its size when it is told to show, and is not on the screen yet; once placed
+// it is not moved again by Qt's own guess.
+bool TDialogPlacement::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched != &FDialog) return false;
+    switch (Event->type()) {
+    case QEvent::Show:
+        if (!Event->spontaneous())
+            FPlacement.Open(FDialog.parentWidget() != nullptr ? FDialog.parentWidget()->window() : nullptr);
+        FPlacement.Framed();
+        break;
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        FPlacement.Framed();
+        break;
+    case QEvent::Hide:
+        FPlacement.Hidden();
+        break;
+    default:
+        break;
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 // and is kept whole on the screen.
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -57,4 +58,16 @@ private:
     // Twice the centre a window that belongs to another keeps while it stays where it was put.
     QPoint FCentre;
     bool FPlacing = false;
+};
+
+// While it lives, a Qt dialog (file, colour, font) is placed as the toolkit's windows are:
+// centred on the window it belongs to, its parent.
+class TDialogPlacement : public QObject {
+public:
+    explicit TDialogPlacement(QWidget& Dialog);
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    QWidget& FDialog;
+    TWindowPlacement FPlacement;
 };
