@@ -95,6 +95,12 @@ TEST_F(ChoicesTest, TabIntoARadioGroupLandsOnItsChosenItem) {
     after.SetFocus();
     EXPECT_EQ(tab(Qt::ShiftModifier), "A");
     EXPECT_EQ(tab(Qt::ShiftModifier), "TOP");
+
+    // A click on an item that is not chosen takes the focus there, as it chooses it.
+    const QList<QRadioButton*> items = unset.Widget()->findChildren<QRadioButton*>();
+    ClickAsUser(items[1], QPoint(4, 4));
+    EXPECT_EQ(focused(), "B");
+    EXPECT_EQ(unset.GetItemIndex(), 1);
 }
 
 TEST_F(ChoicesTest, CheckBoxMouseDownComesBeforeTheToggle) {

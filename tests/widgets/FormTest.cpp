@@ -48,6 +48,14 @@ TEST(FormTest, AlignedControlsShareTheClientAreaAndAHiddenOneLeavesItsPlace) {
 
     left.Hide();
     EXPECT_EQ(rest.BoundsRect(), Rect(0, 0, 400, 230));
+    // Inside a panel they keep off its bevel, as wide as the bevel is.
+    TPanel holder(&form);
+    holder.SetBounds(0, 0, 100, 100);
+    TPanel inside(&holder);
+    inside.SetAlign(alClient);
+    EXPECT_EQ(inside.BoundsRect(), Rect(1, 1, 99, 99));
+    holder.SetBevelOuter(bvNone);
+    EXPECT_EQ(inside.BoundsRect(), Rect(0, 0, 100, 100));
     form.SetClientHeight(400);
     EXPECT_EQ(bottom.BoundsRect(), Rect(0, 350, 400, 400));
     EXPECT_EQ(rest.BoundsRect(), Rect(0, 0, 400, 330));
@@ -270,6 +278,15 @@ TEST_F(MainFormTest, AFormResizedWhileItShowsKeepsItsCentre) {
     second->SetClientWidth(120);
     second->SetClientHeight(61);
     EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+
+    // Once moved it stays there, and keeps its new centre as it grows.
+    second->SetLeft(80);
+    Application->ProcessMessages();
+    EXPECT_EQ(second->GetLeft(), 80);
+    const QPoint centre = second->Widget()->frameGeometry().center();
+    second->SetClientWidth(220);
+    EXPECT_EQ(second->GetLeft(), 30);
+    EXPECT_EQ(second->Widget()->frameGeometry().center(), centre);
 }
 
 // Whether Form lies whole on the available area of Screen (the test platform's only screen).
@@ -287,6 +304,9 @@ TEST_F(MainFormTest, AWindowOpenedOrGrownIsKeptWholeOnTheScreen) {
     ShowAndActivate(*main);
     EXPECT_TRUE(WholeOnScreen(*main));
     EXPECT_EQ(main->GetWidth(), 408);
+    // Right in the corner: not a pixel further in.
+    EXPECT_EQ(main->GetLeft(), room.right() + 1 - 408);
+    EXPECT_EQ(main->GetTop(), room.bottom() + 1 - 327);
 
     // Centred on the main window, then grown right and down while it shows.
     second->SetClientWidth(200);

@@ -61,7 +61,6 @@ public:
     // A form that does not take the keyboard shows without becoming the active window, and
     // the window manager gives it no keyboard focus: the keys stay with the window that has
     // them (for a window that only shows something, as a playback).
-    bool GetTakesKeyboard() const { return FTakesKeyboard; }
     void SetTakesKeyboard(bool Value);
     TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);

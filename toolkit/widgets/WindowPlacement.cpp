@@ -75,6 +75,7 @@ int NominalFrameHeight(const QWidget& Window) {
 
 void TWindowPlacement::MoveTo(QPoint Position) {
     Place(Position);
+    FCentre = DoubleCentre(OuterRect(*FWindow));
     if (FWindow->isVisible()) KeepOnScreen();
 }
 

@@ -55,7 +55,8 @@ private:
     QPointer<QWidget> FOwner;
     // Where the frame belongs, once placed; until the window is framed it is brought there.
     std::optional<QPoint> FPosition;
-    // Twice the centre a window that belongs to another keeps while it stays where it was put.
+    // Twice the centre a window that belongs to another keeps while nobody but the program
+    // moves it.
     QPoint FCentre;
     bool FPlacing = false;
 };
