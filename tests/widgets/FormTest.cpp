@@ -275,18 +275,25 @@ TEST_F(MainFormTest, AFormResizedWhileItShowsKeepsItsCentre) {
     second->SetClientWidth(360);
     second->SetClientHeight(320);
     EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
-    second->SetClientWidth(120);
-    second->SetClientHeight(61);
+    // Odd changes of size lose no half pixels on the way.
+    for (const int height : {61, 150, 33}) {
+        second->SetClientWidth(height * 2 + 1);
+        second->SetClientHeight(height);
+    }
     EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
 
-    // Once moved it stays there, and keeps its new centre as it grows.
+    // Once moved, by the program or by the user, it stays there and keeps its new centre as
+    // it grows.
     second->SetLeft(80);
     Application->ProcessMessages();
     EXPECT_EQ(second->GetLeft(), 80);
-    const QPoint centre = second->Widget()->frameGeometry().center();
-    second->SetClientWidth(220);
-    EXPECT_EQ(second->GetLeft(), 30);
-    EXPECT_EQ(second->Widget()->frameGeometry().center(), centre);
+    second->SetClientWidth(167);
+    EXPECT_EQ(second->GetLeft(), 80 - 50);
+    second->Widget()->move(100, 120);
+    Application->ProcessMessages();
+    second->SetClientWidth(267);
+    EXPECT_EQ(second->GetLeft(), 100 - 50);
+    EXPECT_EQ(second->GetTop(), 120);
 }
 
 // Whether Form lies whole on the available area of Screen (the test platform's only screen).
