@@ -80,10 +80,12 @@ TEST_F(ChoicesTest, TabIntoARadioGroupLandsOnItsChosenItem) {
         SendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Tab, Modifiers);
         return focused();
     };
+    after.SetFocus();
+    EXPECT_EQ(tab(Qt::ShiftModifier), "A"); // none chosen: the first, from either side
     before.SetFocus();
     EXPECT_EQ(tab(), "CENTER");
     EXPECT_EQ(tab(), "BOTTOM");
-    EXPECT_EQ(tab(), "A"); // none chosen: the first
+    EXPECT_EQ(tab(), "A");
     EXPECT_EQ(tab(Qt::ShiftModifier), "BOTTOM");
 
     // The program's choice and the user's click move the stop along.

@@ -248,7 +248,9 @@ TEST_F(MainFormTest, AFormOpensCentredOnTheWindowItBelongsTo) {
     second->SetBounds(30, 20, 208, 127);
     ShowAndActivate(*second);
     EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
-    // A form that opens while another is active belongs to that one.
+    // A form that opens while another is active belongs to that one, wherever the user put it.
+    second->Widget()->move(40, 420);
+    Application->ProcessMessages();
     TForm third;
     third.SetClientWidth(91);
     third.SetClientHeight(41);
