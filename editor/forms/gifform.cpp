@@ -150,8 +150,8 @@ void TMobrelForm::CreatePanel1() {
     CreateFileGroup();
     CreateCastGroup();
     CreateScoreGroup();
-    Button1 = FParts.MakeButton("Button1", ScrollBox2, TRect{4, 326, 72, 348}, "初期化");
-    Button10 = FParts.MakeButton("Button10", ScrollBox2, TRect{76, 326, 144, 348}, "終了(&X)");
+    Button1 = FParts.MakeButton("Button1", ScrollBox2, TRect{4, 314, 72, 336}, "初期化");
+    Button10 = FParts.MakeButton("Button10", ScrollBox2, TRect{76, 314, 144, 336}, "終了(&X)");
 }
 
 void TMobrelForm::CreateFileGroup() {
@@ -187,7 +187,7 @@ void TMobrelForm::CreateCastGroup() {
 }
 
 void TMobrelForm::CreateScoreGroup() {
-    GroupBox3 = MakeGroupBox(FParts, "GroupBox3", ScrollBox2, TRect{2, 168, PanelWidth, 322}, "スコア");
+    GroupBox3 = MakeGroupBox(FParts, "GroupBox3", ScrollBox2, TRect{2, 168, PanelWidth, 310}, "スコア");
     BitBtn9 = MakeGlyphButton(FParts, "BitBtn9", GroupBox3, 0, 0, "複", ScoreGlyphColor, "スコアコピー");
     BitBtn10 =
         MakeGlyphButton(FParts, "BitBtn10", GroupBox3, 1, 0, "貼", ScoreGlyphColor, "スコアの張り付け");
@@ -208,20 +208,20 @@ void TMobrelForm::CreateScoreGroup() {
     BitBtn12 = MakeGlyphButton(FParts, "BitBtn12", GroupBox3, 3, 1, "→", ScoreGlyphColor, "トゥイーン");
     BitBtn19 = MakeGlyphButton(FParts, "BitBtn19", GroupBox3, 4, 1, "○", ScoreGlyphColor, "回転トゥイーン");
     BitBtn20 = MakeGlyphButton(FParts, "BitBtn20", GroupBox3, 5, 1, "片", ScoreGlyphColor, "片道トゥイーン");
-    Label1 = FParts.MakeLabel("Label1", GroupBox3, 4, 72, "X =");
-    SpinEdit1 = MakeSpinEdit(FParts, "SpinEdit1", GroupBox3, TRect{23, 68, 70, 88}, -999, 999, 4);
-    Label2 = FParts.MakeLabel("Label2", GroupBox3, 73, 72, "Y =");
-    SpinEdit2 = MakeSpinEdit(FParts, "SpinEdit2", GroupBox3, TRect{92, 68, 139, 88}, -999, 999, 4);
-    Label5 = FParts.MakeLabel("Label5", GroupBox3, 6, 96, "ウェイト");
-    SpinEdit4 = MakeSpinEdit(FParts, "SpinEdit4", GroupBox3, TRect{74, 92, 138, 112}, 0, 1000, 5);
+    Label1 = FParts.MakeLabel("Label1", GroupBox3, 4, 69, "X =");
+    SpinEdit1 = MakeSpinEdit(FParts, "SpinEdit1", GroupBox3, TRect{23, 65, 70, 85}, -999, 999, 4);
+    Label2 = FParts.MakeLabel("Label2", GroupBox3, 73, 69, "Y =");
+    SpinEdit2 = MakeSpinEdit(FParts, "SpinEdit2", GroupBox3, TRect{92, 65, 139, 85}, -999, 999, 4);
+    Label5 = FParts.MakeLabel("Label5", GroupBox3, 6, 91, "ウェイト");
+    SpinEdit4 = MakeSpinEdit(FParts, "SpinEdit4", GroupBox3, TRect{74, 87, 138, 107}, 0, 1000, 5);
     SpinEdit4->SetIncrement(10);
     // Room for three digits after each caption: the frame under the mouse on a row of its own.
-    Label3 = FParts.MakeLabel("Label3", GroupBox3, 6, 118, "L =");
-    Label4 = FParts.MakeLabel("Label4", GroupBox3, 28, 118, "1");
-    Label8 = FParts.MakeLabel("Label8", GroupBox3, 62, 118, "R =");
-    Label9 = FParts.MakeLabel("Label9", GroupBox3, 84, 118, "1");
-    Label10 = FParts.MakeLabel("Label10", GroupBox3, 6, 134, "P =");
-    Label11 = FParts.MakeLabel("Label11", GroupBox3, 28, 134, "1");
+    Label3 = FParts.MakeLabel("Label3", GroupBox3, 6, 110, "L =");
+    Label4 = FParts.MakeLabel("Label4", GroupBox3, 28, 110, "1");
+    Label8 = FParts.MakeLabel("Label8", GroupBox3, 62, 110, "R =");
+    Label9 = FParts.MakeLabel("Label9", GroupBox3, 84, 110, "1");
+    Label10 = FParts.MakeLabel("Label10", GroupBox3, 6, 124, "P =");
+    Label11 = FParts.MakeLabel("Label11", GroupBox3, 28, 124, "1");
 }
 
 void TMobrelForm::CreatePanel2() {
@@ -252,7 +252,7 @@ void TMobrelForm::CreatePanel2() {
 
     GroupBox5 = MakeGroupBox(FParts, "GroupBox5", ScrollBox3, TRect{2, 254, 146, 338}, "表示");
     kakudaibtn = FParts.Make<TRadioGroup>("kakudaibtn", GroupBox5);
-    kakudaibtn->SetBounds(6, 14, 100, 64);
+    kakudaibtn->SetBounds(6, 16, 100, 64);
     kakudaibtn->SetCaption("拡大");
     kakudaibtn->SetColumns(2);
     kakudaibtn->SetItems({"X1", "X2", "X3", "X4"});

@@ -59,7 +59,6 @@ Tnewform::Tnewform() {
     ColorDialog1 = FParts.Make<TColorDialog>("ColorDialog1");
 
     OnActivate = BindHandler(this, &Tnewform::FormActivate);
-    OnClose = BindHandler(this, &Tnewform::FormClose);
     Button1->OnClick = BindHandler(this, &Tnewform::Button1Click);
     Button2->OnClick = BindHandler(this, &Tnewform::Button2Click);
     Shape1->OnMouseDown = BindHandler(this, &Tnewform::Shape1MouseDown);
@@ -75,11 +74,6 @@ void Tnewform::FormActivate(TObject*) {
 
 void Tnewform::Button1Click(TObject*) {
     SetModalResult(mrOk);
-}
-
-// Only "OK" confirms: the window's close box cancels like "CANCEL".
-void Tnewform::FormClose(TObject*, TCloseAction&) {
-    if (GetModalResult() != mrOk) NewFormCancelled = true;
 }
 
 void Tnewform::Button2Click(TObject*) {

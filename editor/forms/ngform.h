@@ -32,12 +32,11 @@ public:
     TRadioGroup* crmode2;
     TColorDialog* ColorDialog1;
 
-    // Callers show the dialog modally and read NewFormCancelled afterwards; every way of
-    // closing it but "OK" sets it.
+    // Callers show the dialog modally and read NewFormCancelled afterwards; "CANCEL" sets it,
+    // and so do Esc and the window's close box, which click it.
     bool NewFormCancelled = false;
 
     void FormActivate(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
     void Button1Click(TObject* Sender); // "OK"
     void Button2Click(TObject* Sender); // "CANCEL"
     // The background colour from the colour dialog.

@@ -7,7 +7,7 @@
 #include "toolkit/widgets/SpinEdit.h"
 
 // Callers show the dialog modally, then read ScoreFormOk and, when it is set, the two offsets.
-// Only "CANCEL" (or Esc) clears it: leaving by the close box counts as "OK".
+// "CANCEL" clears it, and so do Esc and the window's close box, which click it.
 class Tscoreform : public TForm {
 public:
     Tscoreform();

@@ -10,6 +10,8 @@ TForm3::TForm3() {
     SetFont(ShiftJisFont("ＭＳ Ｐゴシック", -12));
     SetFormStyle(fsStayOnTop);
     SetBorderIcons(0);
+    // The keyboard stays with the main window, where Alt+I (停止) stops the playback.
+    SetTakesKeyboard(false);
     Image1 = FParts.Make<TImage>("Image1", this);
     Image1->SetBounds(0, 0, 100, 100);
     Image1->SetAutoSize(true);

@@ -1,5 +1,7 @@
 // Deleting casts, their key points through the picker, colour replacement, the strip's
 // drawing with its swatch, and the placement-anchor dialog.
+#include <QAbstractButton>
+
 #include "EditorForms.h"
 #include "widgets/WidgetTestSupport.h"
 #include "editor/model/casts.h"
@@ -169,6 +171,29 @@ TEST_F(CastEditTest, TheStripDrawsTheCastsAndInvertsTheSelectedOnesInset) {
     EXPECT_EQ(form->Shape3->GetBrush().Style, bsDiagCross);
 }
 
+// The keys reach each group through its chosen item, as on every desktop: the anchor can be
+// read and set from the keyboard without landing on an item that is not chosen.
+TEST_F(CastEditTest, TabInTheAnchorDialogGoesFromChoiceToChoice) {
+    newform->crmode1->SetItemIndex(2);
+    Answers->OnForm([](TForm& Form) {
+        auto focused = [&Form] {
+            const auto* button = qobject_cast<QAbstractButton*>(Form.Widget()->focusWidget());
+            return button != nullptr ? button->text().toStdString() : std::string();
+        };
+        auto tab = [&](Qt::KeyboardModifiers Modifiers) {
+            SendKey(Form.Widget()->focusWidget(), QEvent::KeyPress, Qt::Key_Tab, Modifiers);
+            return focused();
+        };
+        EXPECT_EQ(focused(), "RIGHT");
+        EXPECT_EQ(tab(Qt::NoModifier), "MIDLE");
+        EXPECT_EQ(tab(Qt::NoModifier), "OK");
+        EXPECT_EQ(tab(Qt::ShiftModifier), "MIDLE");
+        EXPECT_EQ(tab(Qt::ShiftModifier), "RIGHT");
+        newform->Button2->Click();
+    });
+    form->Button4->Click();
+}
+
 TEST_F(CastEditTest, TheAnchorDialogSetsWhereThePointerHoldsACast) {
     auto choose = [](int Column, int Row) {
         return [Column, Row](TForm& Form) {
@@ -200,7 +225,7 @@ TEST_F(CastEditTest, TheAnchorDialogSetsWhereThePointerHoldsACast) {
     // So is closing the window with its close box.
     Answers->OnForm([](TForm& Form) {
         newform->crmode1->ClickItem(0);
-        Form.Close();
+        Form.Widget()->close();
     });
     form->Button4->Click();
     EXPECT_EQ(MobrelForm->PlacementAnchor, 2);

@@ -2,6 +2,7 @@
 // unreadable files, and the background colour of the canvas margin.
 #include "CastPictureFiles.h"
 #include "imagelib/KvDIBTestFiles.h"
+#include "widgets/WidgetTestSupport.h"
 
 namespace {
 
@@ -174,9 +175,11 @@ TEST_F(MainImageTest, TypedSizesAreBroughtIntoRangeAndTheColourComesFromTheDialo
     EXPECT_EQ(Doc().MainImage->Width(), 10);
     EXPECT_EQ(Doc().MainImage->Height(), 20);
 
-    // "CANCEL", and closing the window with its close box, change nothing.
-    const std::function<void(TForm&)> leave[] = {[](TForm&) { newform->Button2->Click(); },
-                                                 [](TForm& Form) { Form.Close(); }};
+    // "CANCEL", Esc, and closing the window with its close box, change nothing.
+    const std::function<void(TForm&)> leave[] = {
+        [](TForm&) { newform->Button2->Click(); },
+        [](TForm& Form) { SendKey(Form.Widget(), QEvent::KeyPress, Qt::Key_Escape); },
+        [](TForm& Form) { Form.Widget()->close(); }};
     for (const auto& how : leave) {
         Answers->OnForm([&how](TForm& Form) {
             newform->SpinEdit1->SetValue(300);

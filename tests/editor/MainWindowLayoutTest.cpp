@@ -2,7 +2,7 @@
 #include <QPixmap>
 
 #include "EditorForms.h"
-#include "common/TextFit.h"
+#include "common/WindowFit.h"
 
 namespace {
 
@@ -105,14 +105,20 @@ TEST_F(MainWindowLayoutTest, PanelTogglesHideAndShowThePanels) {
     EXPECT_EQ(MobrelForm->ScrollBox1->GetLeft(), 161);
 }
 
-TEST_F(MainWindowLayoutTest, EveryWindowShowsItsTextsWhole) {
+// At their default sizes, in each of their states: the anchor choice covers the size controls,
+// the picker may offer "透過しない".
+TEST_F(MainWindowLayoutTest, EveryWindowShowsAllItsControlsAndTextsWhole) {
     CreateForms();
     for (TForm* form : std::initializer_list<TForm*>{MobrelForm, newform, scoreform, transfrm, viewform})
-        EXPECT_EQ(ClippedTexts(*form), std::vector<std::string>{}) << form->GetCaption();
+        EXPECT_EQ(WindowFaults(*form), std::vector<std::string>{}) << form->GetCaption();
+    newform->Panel1->Show();
+    EXPECT_EQ(WindowFaults(*newform), std::vector<std::string>{});
+    transfrm->Button4->Show();
+    EXPECT_EQ(WindowFaults(*transfrm), std::vector<std::string>{});
     // The selection's frame numbers at their widest stay clear of the captions beside them.
     for (TLabel* value : {MobrelForm->Label4, MobrelForm->Label9, MobrelForm->Label11})
         value->SetCaption("200");
-    EXPECT_EQ(ClippedTexts(*MobrelForm), std::vector<std::string>{});
+    EXPECT_EQ(WindowFaults(*MobrelForm), std::vector<std::string>{});
 }
 
 } // namespace

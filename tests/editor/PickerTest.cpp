@@ -93,7 +93,7 @@ TEST_F(PickerTest, APickSetsThePointOfEverySelectedFrame) {
     Doc().FramePoints[2] = TPoint{-1, 0};
     PickFrame([](TForm&) { transfrm->Button3->Click(); });
     EXPECT_EQ(Doc().FramePoints[2].X, -1);
-    PickFrame([](TForm& Form) { Form.Close(); });
+    PickFrame([](TForm& Form) { Form.Widget()->close(); }); // Alt+F4: the window has no close box
     EXPECT_TRUE(transfrm->PickerCancelled);
     EXPECT_EQ(Doc().FramePoints[2].X, -1);
 }

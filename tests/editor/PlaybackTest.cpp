@@ -146,8 +146,7 @@ TEST_F(PlaybackTest, WithoutWaitsTheStopButtonStillWorks) {
     EXPECT_LE(ranOn, 200);
 }
 
-// The window opens centred for its first size and grows to the main image's: it stays whole
-// on the screen.
+// The window grows to the main image's size as it plays: it stays whole on the screen.
 TEST_F(PlaybackTest, TheMainWindowButtonPlaysUntilClosedAndThenRedrawsTheView) {
     MakeAnimation();
     MakeMainImage(600, 420, White);
@@ -175,8 +174,8 @@ TEST_F(PlaybackTest, TheMainWindowButtonPlaysUntilClosedAndThenRedrawsTheView) {
 
 TEST_F(PlaybackTest, AWindowClosedWithoutItsButtonsStopsPlaying) {
     MakeAnimation();
-    // The script leaves the window by its close box, not by "閉じる".
-    Answers->OnForm([](TForm&) {}, mrCancel);
+    // The window manager's close (Alt+F4: the window has no close box), not "閉じる".
+    Answers->OnForm([](TForm& Form) { Form.Widget()->close(); });
     MobrelForm->BitBtn14Click(nullptr);
     EXPECT_TRUE(view->PlayerStopped);
     EXPECT_FALSE(view->Modal());

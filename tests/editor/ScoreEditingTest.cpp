@@ -112,16 +112,24 @@ TEST_F(ScoreEditingTest, ACancelledDialogMovesNothing) {
     EXPECT_EQ(Position(0, 0).X, 10);
     EXPECT_FALSE(scoreform->ScoreFormOk);
 
-    // Only "CANCEL" cancels: leaving by the close box applies the offsets like "OK".
-    Answers->OnForm([](TForm& Dialog) { static_cast<Tscoreform&>(Dialog).SpinEdit1->SetValue(5); }, mrCancel);
-    form->BitBtn26Click(nullptr);
-    EXPECT_EQ(Position(0, 0).X, 15);
-    EXPECT_TRUE(scoreform->ScoreFormOk);
+    // The close box (or the window manager's close key) and Esc cancel as "CANCEL" does.
+    for (const int key : {0, int(Qt::Key_Escape)}) {
+        Answers->OnForm([key](TForm& Dialog) {
+            static_cast<Tscoreform&>(Dialog).SpinEdit1->SetValue(5);
+            if (key != 0)
+                SendKey(Dialog.Widget(), QEvent::KeyPress, key);
+            else
+                Dialog.Widget()->close();
+        });
+        form->BitBtn26Click(nullptr);
+        EXPECT_EQ(Position(0, 0).X, 10);
+        EXPECT_FALSE(scoreform->ScoreFormOk);
+    }
 
     // Without a main image the dialog does not open.
     Doc().CanvasBitmap.reset();
     form->BitBtn26Click(nullptr);
-    EXPECT_EQ(Answers->Log().size(), 2u);
+    EXPECT_EQ(Answers->Log().size(), 3u);
 }
 
 TEST_F(ScoreEditingTest, OffsetsStopAtTheEdgeOfThePositionRangeAndTheZoomedViewDraws) {

@@ -1,7 +1,7 @@
 // The main window: its state at start, the minimum size, the close rules, the settings
 // shown for a frame and the transparency box.
 #include "FrameSetForms.h"
-#include "common/TextFit.h"
+#include "common/WindowFit.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ TEST_F(MainWindowTest, TheTransparencyBoxMarksTheSelectedFrames) {
     EXPECT_TRUE(FrameList[2].Transparent);
 }
 
-TEST_F(MainWindowTest, EveryWindowShowsItsTextsWhole) {
+TEST_F(MainWindowTest, EveryWindowShowsAllItsControlsAndTextsWhole) {
     for (TForm* form : std::initializer_list<TForm*>{Form1, Form2, Form3})
-        EXPECT_EQ(ClippedTexts(*form), std::vector<std::string>{}) << form->GetCaption();
+        EXPECT_EQ(WindowFaults(*form), std::vector<std::string>{}) << form->GetCaption();
 }
 
 } // namespace

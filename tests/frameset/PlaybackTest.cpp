@@ -8,6 +8,7 @@
 
 #include "FrameSetForms.h"
 #include "common/LoopScript.h"
+#include "widgets/WidgetTestSupport.h"
 
 namespace {
 
@@ -187,17 +188,25 @@ TEST_F(PlaybackTest, EditingIsOffWhilePlaying) {
 TEST_F(PlaybackTest, ClosedByTheWindowManagerThePlaybackStopsAsStopDoes) {
     OpenGif(Frames(2, 0));
     TLoopScript script([] { Form1->Button5->Click(); }, 5000);
-    script.When([] { return Form3->Active(); },
-                [] {
-                    // Opened on the main window, not over its menus at the screen's corner.
-                    const TRect main = Form1->BoundsRect();
-                    EXPECT_EQ(Form3->GetLeft(), main.Left + (main.Width() - Form3->GetWidth()) / 2);
-                    EXPECT_EQ(Form3->GetTop(), main.Top + (main.Height() - Form3->GetHeight()) / 2);
-                    EXPECT_FALSE(Form3->Widget()->close());
-                });
+    script.When([] { return Form3->Showing() && !Idle; }, [] { EXPECT_FALSE(Form3->Widget()->close()); });
     Form1->Button4->Click();
     EXPECT_TRUE(Idle);
     EXPECT_TRUE(Form1->Button4->GetEnabled());
+    EXPECT_FALSE(Form3->GetVisible());
+}
+
+// The playback window takes no keys: the main window keeps them, and its Alt+I stops.
+TEST_F(PlaybackTest, TheKeyboardStaysWithTheMainWindowWhereAltIStops) {
+    OpenGif(Frames(2, 0));
+    ShowAndActivate(*Form1);
+    // Once the window system has settled which window is active.
+    QElapsedTimer shown;
+    TLoopScript script([] { Form1->Button5->Click(); }, 5000);
+    script.When([&] { return Form3->Showing() && !Idle; }, [&] { shown.start(); })
+        .When([&] { return shown.elapsed() > 50 && Form1->Active() && !Form3->Active(); },
+              [] { EXPECT_TRUE(PressKeyAsUser(Qt::Key_I, Qt::AltModifier)); });
+    Form1->Button4->Click();
+    EXPECT_TRUE(Idle);
     EXPECT_FALSE(Form3->GetVisible());
 }
 

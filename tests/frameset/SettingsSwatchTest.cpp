@@ -100,7 +100,7 @@ TEST_F(SettingsSwatchTest, CancelCloseBoxPlaybackAndEmptyListChangeNothing) {
     SwatchAccepted = true;
     Answers->OnForm([](TForm& Form) {
         PressSwatch(20, 3);
-        Form.Close();
+        Form.Widget()->close();
     });
     PressShape1();
     EXPECT_FALSE(SwatchAccepted);

@@ -2,8 +2,10 @@
 // swatches and the font, and the failures of an empty text, a too small step and a margin
 // that leaves no picture.
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
-#include "common/TextFit.h"
+#include "common/WindowFit.h"
+#include "common/WindowLanding.h"
 #include "tests/textlight/TextLightForm.h"
 #include "toolkit/widgets/MessageBoxes.h"
 #include "widgets/WidgetTestSupport.h"
@@ -204,6 +206,27 @@ TEST_F(TextLightFormTest, SquareLightIsAsHighAsTheText) {
     EXPECT_EQ(LightY, 0);
 }
 
-TEST_F(TextLightFormTest, TheWindowShowsItsTextsWhole) {
-    EXPECT_EQ(ClippedTexts(*Form1), std::vector<std::string>{});
+TEST_F(TextLightFormTest, TheWindowShowsAllItsControlsAndTextsWhole) {
+    EXPECT_EQ(WindowFaults(*Form1), std::vector<std::string>{});
+}
+
+// As the window system shows them: centred on the window, also right after the save dialog.
+TEST_F(TextLightFormTest, ItsMessagesOpenCentredOnTheWindow) {
+    ShowRealMessageBoxes(Answers);
+    ShowAndActivate(*Form1);
+    const QTemporaryDir folder;
+    TLoopScript script;
+    ExpectBoxCentred(
+        script, "保存しました", [] { return Form1->Widget(); }, QMessageBox::Ok);
+    ExpectBoxCentred(
+        script, "表示間隔が狭すぎます", [] { return Form1->Widget(); }, QMessageBox::Ok);
+    RunAndStop();
+    Answers->ChooseFiles({folder.filePath("light.sct").toStdString()});
+    Form1->Button4->Click();
+
+    Form1->Edit1->SetText(".");
+    Form1->SpinEdit2->SetValue(10);
+    Form1->SpinEdit7->SetValue(200);
+    Form1->Button1->Click();
+    EXPECT_EQ(Answers->Unscripted(), 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QRadioButton>
 
 #include "WidgetTestSupport.h"
@@ -50,6 +52,57 @@ TEST_F(ChoicesTest, RadioGroupRunsOnClickForTheUsersChoiceOnly) {
     EXPECT_EQ(group.GetItemIndex(), -1);
     group.SetItems({"A", "B"}); // a new item list keeps no choice past its end
     EXPECT_EQ(group.GetItemIndex(), -1);
+}
+
+// As in the placement-anchor dialog: two groups between other controls.
+TEST_F(ChoicesTest, TabIntoARadioGroupLandsOnItsChosenItem) {
+    TButton before(&form);
+    before.SetBounds(0, 0, 60, 24);
+    TRadioGroup across(&form);
+    across.SetBounds(0, 30, 100, 96);
+    across.SetItems({"LEFT", "CENTER", "RIGHT"});
+    across.SetItemIndex(1);
+    TRadioGroup down(&form);
+    down.SetBounds(110, 30, 100, 96);
+    down.SetItems({"TOP", "MIDLE", "BOTTOM"});
+    down.SetItemIndex(2);
+    TRadioGroup unset(&form);
+    unset.SetBounds(220, 30, 70, 96);
+    unset.SetItems({"A", "B"});
+    TButton after(&form);
+    after.SetBounds(0, 130, 60, 24);
+    ShowAndActivate(form);
+    auto focused = [&] {
+        const auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return button != nullptr ? button->text().toStdString() : std::string();
+    };
+    auto tab = [&](Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        SendKey(QApplication::focusWidget(), QEvent::KeyPress, Qt::Key_Tab, Modifiers);
+        return focused();
+    };
+    after.SetFocus();
+    EXPECT_EQ(tab(Qt::ShiftModifier), "A"); // none chosen: the first, from either side
+    before.SetFocus();
+    EXPECT_EQ(tab(), "CENTER");
+    EXPECT_EQ(tab(), "BOTTOM");
+    EXPECT_EQ(tab(), "A");
+    EXPECT_EQ(tab(Qt::ShiftModifier), "BOTTOM");
+
+    // The program's choice and the user's click move the stop along.
+    down.SetItemIndex(0);
+    across.ClickItem(2);
+    before.SetFocus();
+    EXPECT_EQ(tab(), "RIGHT");
+    EXPECT_EQ(tab(), "TOP");
+    after.SetFocus();
+    EXPECT_EQ(tab(Qt::ShiftModifier), "A");
+    EXPECT_EQ(tab(Qt::ShiftModifier), "TOP");
+
+    // A click on an item that is not chosen takes the focus there, as it chooses it.
+    const QList<QRadioButton*> items = unset.Widget()->findChildren<QRadioButton*>();
+    ClickAsUser(items[1], QPoint(4, 4));
+    EXPECT_EQ(focused(), "B");
+    EXPECT_EQ(unset.GetItemIndex(), 1);
 }
 
 TEST_F(ChoicesTest, CheckBoxMouseDownComesBeforeTheToggle) {

@@ -5,6 +5,7 @@
 
 #include "WidgetTestSupport.h"
 #include "common/LoopScript.h"
+#include "common/WindowLanding.h"
 
 namespace {
 
@@ -47,6 +48,14 @@ TEST(FormTest, AlignedControlsShareTheClientAreaAndAHiddenOneLeavesItsPlace) {
 
     left.Hide();
     EXPECT_EQ(rest.BoundsRect(), Rect(0, 0, 400, 230));
+    // Inside a panel they keep off its bevel, as wide as the bevel is.
+    TPanel holder(&form);
+    holder.SetBounds(0, 0, 100, 100);
+    TPanel inside(&holder);
+    inside.SetAlign(alClient);
+    EXPECT_EQ(inside.BoundsRect(), Rect(1, 1, 99, 99));
+    holder.SetBevelOuter(bvNone);
+    EXPECT_EQ(inside.BoundsRect(), Rect(0, 0, 100, 100));
     form.SetClientHeight(400);
     EXPECT_EQ(bottom.BoundsRect(), Rect(0, 350, 400, 400));
     EXPECT_EQ(rest.BoundsRect(), Rect(0, 0, 400, 330));
@@ -272,20 +281,64 @@ TEST_F(MainFormTest, TheFirstFormCreatedIsTheMainFormAndClosingItEndsTheProgram)
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(MainFormTest, AFormNeverPlacedOpensCentredOnTheMainFormAndStaysWhereItWasPut) {
+// Each time it opens, wherever its owner went meanwhile; a position the program gives counts
+// for the main form only.
+TEST_F(MainFormTest, AFormOpensCentredOnTheWindowItBelongsTo) {
+    main->SetCaption("main");
     main->SetBounds(100, 50, 408, 327);
+    ShowAndActivate(*main);
     second->SetBorderStyle(bsDialog);
-    second->SetClientWidth(200);
-    second->SetClientHeight(100);
-    second->Show();
-    EXPECT_EQ(second->GetLeft(), 100 + (408 - 208) / 2);
-    EXPECT_EQ(second->GetTop(), 50 + (327 - 127) / 2);
+    second->SetBounds(30, 20, 208, 127);
+    ShowAndActivate(*second);
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+    // A form that opens while another is active belongs to that one, wherever the user put it.
+    second->Widget()->move(40, 420);
+    Application->ProcessMessages();
+    TForm third;
+    third.SetClientWidth(91);
+    third.SetClientHeight(41);
+    ShowAndActivate(third);
+    EXPECT_TRUE(CentredOn(*third.Widget(), *second->Widget()));
+    third.Hide();
     second->Hide();
-    second->SetLeft(30); // placed by the program: shown there from now on
+
+    main->SetBounds(250, 300, 408, 327);
+    second->SetClientWidth(301);
+    ShowAndActivate(*second);
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+    EXPECT_EQ(main->GetLeft(), 250);
+}
+
+// As the playback window does: it opens at its last size and takes the picture's once it plays.
+TEST_F(MainFormTest, AFormResizedWhileItShowsKeepsItsCentre) {
+    main->SetBounds(60, 40, 700, 600);
+    ShowAndActivate(*main);
     second->SetBorderStyle(bsSingle);
-    second->Show();
-    EXPECT_EQ(second->GetLeft(), 30);
-    EXPECT_EQ(second->GetTop(), 150);
+    second->SetClientWidth(300);
+    second->SetClientHeight(140);
+    ShowAndActivate(*second);
+    second->SetClientWidth(360);
+    second->SetClientHeight(320);
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+    // Odd changes of size lose no half pixels on the way.
+    for (const int height : {61, 150, 33}) {
+        second->SetClientWidth(height * 2 + 1);
+        second->SetClientHeight(height);
+    }
+    EXPECT_TRUE(CentredOn(*second->Widget(), *main->Widget()));
+
+    // Once moved, by the program or by the user, it stays there and keeps its new centre as
+    // it grows.
+    second->SetLeft(80);
+    Application->ProcessMessages();
+    EXPECT_EQ(second->GetLeft(), 80);
+    second->SetClientWidth(167);
+    EXPECT_EQ(second->GetLeft(), 80 - 50);
+    second->Widget()->move(100, 120);
+    Application->ProcessMessages();
+    second->SetClientWidth(267);
+    EXPECT_EQ(second->GetLeft(), 100 - 50);
+    EXPECT_EQ(second->GetTop(), 120);
 }
 
 // Whether Form lies whole on the available area of Screen (the test platform's only screen).
@@ -303,6 +356,9 @@ TEST_F(MainFormTest, AWindowOpenedOrGrownIsKeptWholeOnTheScreen) {
     ShowAndActivate(*main);
     EXPECT_TRUE(WholeOnScreen(*main));
     EXPECT_EQ(main->GetWidth(), 408);
+    // Right in the corner: not a pixel further in.
+    EXPECT_EQ(main->GetLeft(), room.right() + 1 - 408);
+    EXPECT_EQ(main->GetTop(), room.bottom() + 1 - 327);
 
     // Centred on the main window, then grown right and down while it shows.
     second->SetClientWidth(200);

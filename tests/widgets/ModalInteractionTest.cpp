@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScreen>
 
 #include "WidgetTestSupport.h"
 #include "common/LoopScript.h"
-#include "common/TextFit.h"
+#include "common/WindowFit.h"
+#include "common/WindowLanding.h"
 
 namespace {
 
@@ -231,6 +233,35 @@ TEST(QtDialogsTest, TheRealModalLoopAsksOnCloseAgainAfterARefusal) {
     EXPECT_EQ(asked, 2);
 }
 
+// The close box or the window manager's close key on a dialog does what its cancel button
+// does; without one the dialog still ends cancelled, and a question box answers No.
+TEST(QtDialogsTest, TheWindowManagersCloseIsACancel) {
+    TAskForm dialog;
+    int cancels = 0;
+    dialog.Cancel.OnClick = [&](TObject*) {
+        ++cancels;
+        dialog.Close();
+    };
+    {
+        TLoopScript script;
+        script.When([&] { return dialog.Modal(); }, [&] { dialog.Widget()->close(); });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+        EXPECT_EQ(cancels, 1);
+    }
+    dialog.Cancel.Hide();
+    {
+        TLoopScript script;
+        script.When([&] { return dialog.Modal(); }, [&] { dialog.Widget()->close(); });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+        EXPECT_EQ(cancels, 1);
+    }
+    TLoopScript script;
+    script.When(
+        [] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
+        [] { ModalWindow()->close(); });
+    EXPECT_EQ(MessageDlg("このスコアをすべて削除してもいいですか？", mtWarning, mbYesNo), mrNo);
+}
+
 TEST(QtDialogsTest, TheRealMessageBoxReturnsTheButtonPressed) {
     TLoopScript script;
     script.When([] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr; },
@@ -246,22 +277,76 @@ TEST(QtDialogsTest, TheRealMessageBoxReturnsTheButtonPressed) {
 }
 
 // The window manager may have given the focus elsewhere: the box still belongs to the program.
-TEST(QtDialogsTest, AMessageBoxOpensCentredOnTheProgramsWindow) {
+// A box lays itself out again when it changes (a style, a screen); it stays where it opened.
+TEST(QtDialogsTest, AMessageBoxOpensCentredOnTheProgramsWindowAndStaysThere) {
     TForm* main = nullptr;
     Application->CreateForm(main);
     main->SetBounds(60, 40, 408, 327);
     ShowAndActivate(*main);
     QApplication::setActiveWindow(nullptr);
-    QPoint centre;
     TLoopScript script;
     script.When(
         [] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
         [&] {
-            centre = ModalWindow()->frameGeometry().center();
-            qobject_cast<QMessageBox*>(ModalWindow())->button(QMessageBox::Ok)->click();
+            auto* box = qobject_cast<QMessageBox*>(ModalWindow());
+            EXPECT_TRUE(CentredOn(*box, *main->Widget()));
+            QEvent layout(QEvent::LayoutRequest);
+            QApplication::sendEvent(box, &layout);
+            EXPECT_TRUE(CentredOn(*box, *main->Widget()));
+            box->button(QMessageBox::Ok)->click();
         });
-    ShowMessage("データがありません");
-    EXPECT_LE((centre - main->Widget()->frameGeometry().center()).manhattanLength(), 4);
+    Application->MessageBox("保存しました", "メッセージボックスのタイトル", MB_OK);
+    Application->DestroyForms();
+}
+
+// A box shown while a window opens belongs to that window, also where that window could not
+// open centred on its own owner (here: the main window in a corner of the screen).
+TEST(QtDialogsTest, AMessageBoxFromAWindowThatOpensCentresOnThatWindow) {
+    TForm* main = nullptr;
+    TForm* dialog = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(dialog);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    main->SetBounds(room.right() + 1 - 408, room.bottom() + 1 - 327, 408, 327);
+    ShowAndActivate(*main);
+    dialog->SetCaption("テスト表示");
+    dialog->SetClientWidth(500);
+    dialog->SetClientHeight(400);
+    dialog->OnActivate = [](TObject*) { ShowMessage("データがありません"); };
+    TLoopScript script;
+    script.When(
+        [] { return qobject_cast<QMessageBox*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(ModalWindow());
+            EXPECT_TRUE(CentredOn(*box, *dialog->Widget()));
+            EXPECT_FALSE(CentredOn(*dialog->Widget(), *main->Widget()));
+            box->button(QMessageBox::Ok)->click();
+            dialog->SetModalResult(mrOk);
+        });
+    dialog->ShowModal();
+    Application->DestroyForms();
+}
+
+// Qt's own dialogs are placed as the programs' windows are.
+TEST(QtDialogsTest, TheFileColourAndFontDialogsOpenCentredOnTheProgramsWindow) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBounds(150, 150, 408, 327);
+    ShowAndActivate(*main);
+    TLoopScript script;
+    for (int i = 0; i < 3; ++i)
+        script.When(
+            [] { return qobject_cast<QDialog*>(ModalWindow()) != nullptr && ModalWindow()->isVisible(); },
+            [&] {
+                EXPECT_TRUE(CentredOn(*ModalWindow(), *main->Widget()));
+                qobject_cast<QDialog*>(ModalWindow())->reject();
+            });
+    TOpenDialog files;
+    TColorDialog colours;
+    TFontDialog fonts;
+    EXPECT_FALSE(files.Execute());
+    EXPECT_FALSE(colours.Execute());
+    EXPECT_FALSE(fonts.Execute());
     Application->DestroyForms();
 }
 

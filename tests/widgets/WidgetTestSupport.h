@@ -54,6 +54,24 @@ inline void SendKey(QWidget* Target, QEvent::Type Type, int Key,
     QApplication::sendEvent(Target, &event);
 }
 
+// QtGui's entry for the shortcuts of a key press (QtTest reaches it the same way).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false,
+                                               ushort count = 1);
+
+// A key pressed as the window system delivers it: to the focused widget of the active window,
+// the shortcuts of that window (button mnemonics) first. False when no window has the keyboard.
+inline bool PressKeyAsUser(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = QApplication::activeWindow();
+    if (target == nullptr) return false;
+    if (qt_sendShortcutOverrideEvent(target, 0, Key, Modifiers)) return true;
+    QKeyEvent event(QEvent::KeyPress, Key, Modifiers);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+    return true;
+}
+
 // Where a grid takes its mouse input.
 inline QWidget* GridView(TStringGrid& Grid) {
     return static_cast<QAbstractScrollArea*>(Grid.Widget())->viewport();

@@ -97,6 +97,7 @@ TRadioGroup::TRadioGroup(TWinControl* Parent)
             if (OnClick) OnClick(this);
         });
     });
+    QObject::connect(FButtons.get(), &QButtonGroup::idToggled, Widget(), [this] { PlaceTabStop(); });
 }
 
 TRadioGroup::~TRadioGroup() = default;
@@ -137,6 +138,16 @@ void TRadioGroup::Rebuild() {
         grid->addWidget(button, i % rows, i / rows);
     }
     SetItemIndex(selected < count ? selected : -1);
+    PlaceTabStop();
+}
+
+// Tab reaches a group through its chosen item (the first while none is chosen); the others
+// take the focus from a click or the arrow keys only.
+void TRadioGroup::PlaceTabStop() {
+    QAbstractButton* stop = FButtons->checkedButton();
+    if (stop == nullptr) stop = FButtons->button(0);
+    for (QAbstractButton* button : FButtons->buttons())
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int TRadioGroup::GetItemIndex() const {

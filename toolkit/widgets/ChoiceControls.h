@@ -49,7 +49,8 @@ private:
     QComboBox* ComboWidget() const;
 };
 
-// Radio buttons in a captioned frame, laid out in columns (filled column by column).
+// Radio buttons in a captioned frame, laid out in columns (filled column by column). Tab
+// into the group lands on its chosen item.
 class TRadioGroup : public TControl {
 public:
     explicit TRadioGroup(TWinControl* Parent);
@@ -73,6 +74,7 @@ public:
 private:
     QGroupBox* GroupWidget() const;
     void Rebuild();
+    void PlaceTabStop();
 
     std::unique_ptr<QButtonGroup> FButtons;
     std::vector<std::string> FItems;

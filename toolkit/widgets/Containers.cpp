@@ -37,6 +37,12 @@ QWidget* FirstFocusable(QWidget* Container) {
     return nullptr;
 }
 
+// The space inside a frame's border (a panel's bevel, a group box's line and caption).
+TRect InsideBorder(const QWidget* Frame) {
+    const QRect inner = Frame->contentsRect();
+    return Rect(inner.left(), inner.top(), inner.right() + 1, inner.bottom() + 1);
+}
+
 QWidget* NewScrolledArea(QScrollArea* Area) {
     auto* content = new QWidget;
     Area->setWidget(content); // owned by the scroll area
@@ -82,11 +88,16 @@ void TPanel::CoverSiblings() {
         if (QWidget* first = FirstFocusable(panel)) first->setFocus(Qt::OtherFocusReason);
 }
 
+TRect TPanel::AlignRect() const {
+    return InsideBorder(Widget());
+}
+
 void TPanel::SetBevelOuter(TBevelCut Value) {
     FBevelOuter = Value;
     auto* frame = static_cast<QFrame*>(Widget());
     frame->setFrameShape(Value == bvNone ? QFrame::NoFrame : QFrame::Panel);
     frame->setFrameShadow(Value == bvLowered ? QFrame::Sunken : QFrame::Raised);
+    AlignControls();
 }
 
 TGroupBox::TGroupBox(TWinControl* Parent) : TWinControl(new QGroupBox, Parent) {}
@@ -100,8 +111,7 @@ void TGroupBox::SetCaption(const std::string& Value) {
 }
 
 TRect TGroupBox::AlignRect() const {
-    const QRect inner = Widget()->contentsRect();
-    return Rect(inner.left(), inner.top(), inner.right() + 1, inner.bottom() + 1);
+    return InsideBorder(Widget());
 }
 
 TScrollBox::TScrollBox(TWinControl* Parent) : TScrollBox(new QScrollArea, Parent) {}

@@ -8,7 +8,8 @@ class QScrollArea;
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A panel paints its own background, so it hides the controls of its parent that lie
-// beneath it; while it is shown those controls take no focus either.
+// beneath it; while it is shown those controls take no focus either. Aligned children fill
+// the space inside its bevel.
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TWinControl* Parent);
@@ -17,6 +18,9 @@ public:
     void SetBevelOuter(TBevelCut Value);
     void SetBounds(int Left, int Top, int Width, int Height) override;
     void SetVisible(bool Value) override;
+
+protected:
+    TRect AlignRect() const override;
 
 private:
     // Takes the focus from the controls the panel covers, or gives it back to those it no

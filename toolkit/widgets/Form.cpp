@@ -4,17 +4,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 
 #include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/Buttons.h"
 #include "toolkit/widgets/Menus.h"
 
 namespace {
-
-// The nominal window frame the bounds of a form include.
-constexpr int FrameSide = 4;
-constexpr int FrameCaption = 19;
 
 TButton* FindCancelButton(const TWinControl* Parent) {
     for (TControl* child : Parent->Controls()) {
@@ -29,22 +24,6 @@ TButton* FindCancelButton(const TWinControl* Parent) {
 
 QWidget* NewClientArea(QWidget* Window) {
     return new QWidget(Window);
-}
-
-// The screen holding the centre of Bounds, else the one it overlaps most, else the primary.
-const QScreen* ScreenOf(const QRect& Bounds) {
-    if (const QScreen* screen = QGuiApplication::screenAt(Bounds.center())) return screen;
-    const QScreen* best = QGuiApplication::primaryScreen();
-    qint64 bestArea = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->geometry() & Bounds;
-        const qint64 area = qint64(common.width()) * common.height();
-        if (area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    return best;
 }
 
 } // namespace
@@ -70,7 +49,7 @@ TForm* GetParentForm(const TControl* Control) {
 
 TForm::TForm() : TForm(new QWidget(nullptr, Qt::Window)) {}
 
-TForm::TForm(QWidget* Window) : TWinControl(Window, nullptr, NewClientArea(Window)) {
+TForm::TForm(QWidget* Window) : TWinControl(Window, nullptr, NewClientArea(Window)), FPlacement(Window) {
     FollowFocusChanges();
     SetFont(TFont());
     UpdateWindowFlags();
@@ -97,10 +76,10 @@ void TForm::SetCaption(const std::string& Value) {
 }
 
 int TForm::FrameWidth() const {
-    return FBorderStyle == bsNone ? 0 : 2 * FrameSide;
+    return NominalFrameWidth(*Widget());
 }
 int TForm::FrameHeight() const {
-    return FBorderStyle == bsNone ? 0 : 2 * FrameSide + FrameCaption;
+    return NominalFrameHeight(*Widget());
 }
 
 int TForm::MenuHeight() const {
@@ -121,9 +100,8 @@ int TForm::GetHeight() const {
 }
 
 void TForm::SetBounds(int Left, int Top, int Width, int Height) {
-    FFramePosition = QPoint(Left, Top);
-    Widget()->move(Left, Top);
     ResizeWindow(Width - FrameWidth(), Height - FrameHeight());
+    FPlacement.MoveTo(QPoint(Left, Top));
 }
 
 void TForm::SetClientWidth(int Value) {
@@ -136,6 +114,7 @@ void TForm::SetClientHeight(int Value) {
 
 void TForm::ResizeWindow(int Width, int Height) {
     QWidget* window = Widget();
+    const QRect before = OuterRect(*window);
     const QSize size(std::max(0, Width), std::max(0, Height));
     if (Fixed()) {
         window->setFixedSize(size);
@@ -143,7 +122,7 @@ void TForm::ResizeWindow(int Width, int Height) {
         window->resize(size);
     }
     WindowResized();
-    if (window->isVisible()) KeepOnScreen();
+    if (window->isVisible()) FPlacement.Resized(before);
 }
 
 bool TForm::Fixed() const {
@@ -199,6 +178,7 @@ void TForm::UpdateWindowFlags() {
     if (FBorderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
     if ((FBorderIcons & biMaximize) && !Fixed()) flags |= Qt::WindowMaximizeButtonHint;
     if (FFormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (!FTakesKeyboard) flags |= Qt::WindowDoesNotAcceptFocus;
     QWidget* window = Widget();
     if (window->windowFlags() == flags) return;
     const bool shown = window->isVisible();
@@ -217,11 +197,21 @@ void TForm::SetMenu(TMainMenu* Value) {
     LayoutWindow();
 }
 
+void TForm::SetTakesKeyboard(bool Value) {
+    FTakesKeyboard = Value;
+    Widget()->setAttribute(Qt::WA_ShowWithoutActivating, !Value);
+    UpdateWindowFlags();
+}
+
 void TForm::SetVisible(bool Value) {
     QWidget* window = Widget();
     if (Value) {
+        QWidget* keyboard = QApplication::activeWindow();
         ShowWindow();
-        window->activateWindow();
+        if (FTakesKeyboard)
+            window->activateWindow();
+        else if (keyboard != nullptr && keyboard != window)
+            keyboard->activateWindow(); // where a platform activates every window it shows
     } else {
         window->hide();
         DoDeactivate();
@@ -231,51 +221,8 @@ void TForm::SetVisible(bool Value) {
 void TForm::ShowWindow() {
     QWidget* window = Widget();
     if (window->isVisible()) return;
-    if (!FFramePosition) CentreOnMainForm();
-    KeepOnScreen();
-    FPlacing = true;
+    FPlacement.Open(Application->MainForm() != this ? OwnerWindow() : nullptr);
     window->show();
-}
-
-void TForm::CentreOnMainForm() {
-    const TForm* main = Application->MainForm();
-    if (main == nullptr || main == this) return;
-    const QRect owner = main->OuterBounds();
-    const QPoint at(owner.left() + (owner.width() - GetWidth()) / 2,
-                    owner.top() + (owner.height() - GetHeight()) / 2);
-    FFramePosition = at;
-    Widget()->move(at);
-}
-
-QRect TForm::OuterBounds() const {
-    const QWidget* window = Widget();
-    QSize size(GetWidth(), GetHeight());
-    if (window->isVisible()) size = size.expandedTo(window->frameGeometry().size());
-    return QRect(QPoint(GetLeft(), GetTop()), size);
-}
-
-void TForm::KeepOnScreen() {
-    const TForm* main = Application->MainForm();
-    const TForm* owner = main != nullptr ? main : this;
-    const QScreen* screen = ScreenOf(owner->OuterBounds());
-    if (screen == nullptr) return;
-    const QRect room = screen->availableGeometry();
-    const QRect outer = OuterBounds();
-    const QPoint at(std::max(room.left(), std::min(outer.left(), room.right() + 1 - outer.width())),
-                    std::max(room.top(), std::min(outer.top(), room.bottom() + 1 - outer.height())));
-    if (at == outer.topLeft()) return;
-    FFramePosition = at;
-    Widget()->move(at);
-}
-
-// Window managers differ in where they put a new window's decoration: some keep the frame
-// where it was asked for, others put the client area there and the caption above it. Once
-// the window is framed, its frame goes where the form placed it.
-void TForm::KeepFramePosition() {
-    QWidget* window = Widget();
-    if (!FPlacing || !FFramePosition || window->frameGeometry() == window->geometry()) return;
-    FPlacing = false;
-    if (window->pos() != *FFramePosition) window->move(*FFramePosition);
 }
 
 TModalResult TForm::ShowModal() {
@@ -365,7 +312,7 @@ bool TForm::HandleEvent(QObject* Watched, QEvent* Event) {
     if (Watched == Widget()) {
         switch (Event->type()) {
         case QEvent::WindowActivate:
-            KeepFramePosition();
+            FPlacement.Framed();
             DoActivate();
             break;
         case QEvent::WindowDeactivate:
@@ -376,15 +323,19 @@ bool TForm::HandleEvent(QObject* Watched, QEvent* Event) {
             break;
         case QEvent::Move:
         case QEvent::Show:
-            KeepFramePosition();
+            FPlacement.Framed();
             break;
         case QEvent::Hide:
-            FPlacing = false;
+            FPlacement.Hidden();
             break;
         case QEvent::Close:
-            // The close box asks the form; the form decides whether and how it goes.
+            // The close box (or the window manager's close key) asks the form, which decides
+            // whether and how it goes; on a modal form it is a cancel, as Esc is.
             Event->ignore();
-            Close();
+            if (TButton* cancel = FModal ? FindCancelButton(this) : nullptr)
+                cancel->Click();
+            else
+                Close();
             return true;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {

@@ -2,14 +2,12 @@
 // create / activate / close events, modeless and modal showing.
 #pragma once
 
-#include <QPoint>
-#include <QRect>
 #include <memory>
-#include <optional>
 
 #include "toolkit/widgets/CanvasSurface.h"
 #include "toolkit/widgets/Control.h"
 #include "toolkit/widgets/ModalAnswerer.h"
+#include "toolkit/widgets/WindowPlacement.h"
 
 class QMenuBar;
 class TMainMenu;
@@ -39,11 +37,13 @@ public:
 
     // The bounds include a nominal window frame (4 pixels on each side and a 19-pixel
     // caption) around the menu bar and the client area. Left and Top place the frame: the
-    // window manager's decoration goes inside them, never above or left of them. A form
-    // the program never placed opens centred on the main form. A form that opens, or that
-    // the program resizes while it shows, is kept whole on the screen of the main form (the
-    // main form on its own screen, or on the primary screen when it lies off every screen);
-    // one larger than the screen keeps its size with its top-left corner on the screen.
+    // window manager's decoration goes inside them, never above or left of them. The main
+    // form opens where its bounds put it; every other form opens centred on the window it
+    // belongs to (OwnerWindow), each time it opens, and keeps its centre when the program
+    // resizes it while it shows. A form that opens or is resized is kept whole on the screen
+    // of its owner (the main form on its own screen, or on the primary screen when it lies
+    // off every screen); one larger than the screen keeps its size with its top-left corner
+    // on the screen.
     int GetLeft() const override;
     int GetTop() const override;
     int GetWidth() const override;
@@ -58,6 +58,10 @@ public:
     void SetBorderIcons(TBorderIcons Value);
     TFormStyle GetFormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // A form that does not take the keyboard shows without becoming the active window, and
+    // the window manager gives it no keyboard focus: the keys stay with the window that has
+    // them (for a window that only shows something, as a playback).
+    void SetTakesKeyboard(bool Value);
     TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
 
@@ -68,7 +72,8 @@ public:
     // Shows the form modally through the modal answerer; returns its modal result.
     TModalResult ShowModal();
     // A modal form ends its modal loop with mrCancel; another form asks OnClose and then
-    // hides, or ends the program when it is the main form.
+    // hides, or ends the program when it is the main form. The window manager's close of a
+    // modal form clicks its cancel button when it has one, as Esc does, else closes it so.
     void Close();
     TModalResult GetModalResult() const { return FModalResult; }
     // A non-zero result ends the modal loop of a modal form.
@@ -103,11 +108,6 @@ private:
     explicit TForm(QWidget* Window);
     void ResizeWindow(int Width, int Height);
     void ShowWindow();
-    void CentreOnMainForm();
-    // The frame's bounds on the screen: the nominal ones, or the window manager's when larger.
-    QRect OuterBounds() const;
-    void KeepOnScreen();
-    void KeepFramePosition();
     void WindowResized();
     bool Fixed() const;
     void LayoutWindow();
@@ -125,15 +125,13 @@ private:
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TFormStyle FFormStyle = fsNormal;
+    bool FTakesKeyboard = true;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FActive = false;
     TControl* FFocused = nullptr;
     QSize FLastSize;
-    // Where the frame belongs, once the program or the first showing has placed it; until
-    // the window manager has framed a newly shown window, its frame is brought there.
-    std::optional<QPoint> FFramePosition;
-    bool FPlacing = false;
+    TWindowPlacement FPlacement;
 };
 
 // The form a control sits on (nullptr for a control outside any form).

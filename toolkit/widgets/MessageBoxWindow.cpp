@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
-#include <QScreen>
-
-#include "toolkit/widgets/Application.h"
-#include "toolkit/widgets/Form.h"
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace {
 
@@ -28,6 +26,12 @@ QMessageBox::Icon IconOf(TMsgDlgType Type) {
     }
 }
 
+// The empty row of a message box's layout that keeps it as wide as its title needs.
+class TTitleRoom : public QSpacerItem {
+public:
+    explicit TTitleRoom(int Width) : QSpacerItem(Width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed) {}
+};
+
 } // namespace
 
 // Window managers set titles in a bold face, often larger than the text of the windows.
@@ -36,13 +40,6 @@ int TitleBarWidth(const QString& Title) {
     font.setBold(true);
     font.setPixelSize(QFontInfo(QApplication::font()).pixelSize() * 5 / 4);
     return QFontMetrics(font).horizontalAdvance(Title) + TitleBarButtons;
-}
-
-QWidget* DialogOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
-    const TForm* main = Application->MainForm();
-    return main != nullptr && main->Showing() ? main->Widget() : nullptr;
 }
 
 TMessageBoxWindow::TMessageBoxWindow(const TMessageRequest& Request, QWidget* Owner) : QMessageBox(Owner) {
@@ -71,25 +68,38 @@ TModalResult TMessageBoxWindow::Run() {
 }
 
 void TMessageBoxWindow::showEvent(QShowEvent* Event) {
+    KeepTitleRoom();
     QMessageBox::showEvent(Event);
-    FitTitle();
+    // Shown, sized, and not yet on the screen.
+    FPlacement.Open(parentWidget() != nullptr ? parentWidget()->window() : nullptr);
 }
 
 bool TMessageBoxWindow::event(QEvent* Event) {
-    const bool handled = QMessageBox::event(Event);
-    if (Event->type() == QEvent::LayoutRequest) FitTitle();
-    return handled;
+    switch (Event->type()) {
+    case QEvent::LayoutRequest:
+        KeepTitleRoom();
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        FPlacement.Framed();
+        break;
+    case QEvent::Hide:
+        FPlacement.Hidden();
+        break;
+    default:
+        break;
+    }
+    return QMessageBox::event(Event);
 }
 
-// Widened about its centre, so a box placed on its owner stays centred there.
-void TMessageBoxWindow::FitTitle() {
-    // Before it shows the box has no place yet: it is centred on its owner as it opens.
-    const int need = TitleBarWidth(windowTitle());
-    if (!isVisible() || width() >= need) return;
-    const int left = x() - (need - width()) / 2;
-    setFixedWidth(need);
-    if (const QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        move(std::max(room.left(), std::min(left, room.right() + 1 - frameGeometry().width())), y());
-    }
+// The box lays itself out anew when its icon or style changes: the room goes into each layout.
+void TMessageBoxWindow::KeepTitleRoom() {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (grid == nullptr) return;
+    for (int i = 0; i < grid->count(); ++i)
+        if (dynamic_cast<TTitleRoom*>(grid->itemAt(i)) != nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new TTitleRoom(TitleBarWidth(windowTitle()) - margins.left() - margins.right()),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }

@@ -5,13 +5,10 @@
 #include <QMessageBox>
 
 #include "toolkit/widgets/ModalAnswerer.h"
+#include "toolkit/widgets/WindowPlacement.h"
 
 // The width a window manager's title bar needs to show Title whole beside its buttons.
 int TitleBarWidth(const QString& Title);
-
-// The window a dialog belongs to: the active modal window, else the active window, else the
-// main form when it shows (nullptr when none does).
-QWidget* DialogOwner();
 
 class TMessageBoxWindow : public QMessageBox {
 public:
@@ -20,10 +17,13 @@ public:
     TModalResult Run();
 
 protected:
-    // The box sizes itself to its text whenever it lays out; the title then widens it.
+    // The box takes its size as it shows and whenever it lays itself out again: the title's
+    // room is part of its layout, so it has its final size before it is placed.
     void showEvent(QShowEvent* Event) override;
     bool event(QEvent* Event) override;
 
 private:
-    void FitTitle();
+    void KeepTitleRoom();
+
+    TWindowPlacement FPlacement{this};
 };

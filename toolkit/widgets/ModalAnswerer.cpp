@@ -12,6 +12,7 @@
 #include "toolkit/widgets/Dialogs.h"
 #include "toolkit/widgets/Form.h"
 #include "toolkit/widgets/MessageBoxWindow.h"
+#include "toolkit/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ public:
     bool AnswerFileDialog(const TFileRequest& Request, TFileAnswer& Answer) override {
         QFileDialog dialog(DialogOwner(), QString::fromStdString(Request.Title),
                            QString::fromStdString(Request.InitialDir));
+        const TDialogPlacement placement(dialog);
         dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(Request.Save          ? QFileDialog::AnyFile
                            : Request.MultiSelect ? QFileDialog::ExistingFiles
@@ -75,17 +77,20 @@ public:
     bool AnswerColorDialog(const TColorRequest& Request, TColor& Color) override {
         for (const std::string& entry : Request.CustomColors)
             ApplyCustomColor(entry);
-        const QColor chosen = QColorDialog::getColor(ToQColor(Request.Color), DialogOwner());
-        if (!chosen.isValid()) return false;
+        QColorDialog dialog(ToQColor(Request.Color), DialogOwner());
+        const TDialogPlacement placement(dialog);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        const QColor chosen = dialog.selectedColor();
         Color = RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
                     static_cast<std::uint8_t>(chosen.blue()));
         return true;
     }
 
     bool AnswerFontDialog(const TFont& Initial, TFont& Font) override {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, WidgetFont(Initial), DialogOwner());
-        if (!ok) return false;
+        QFontDialog dialog(WidgetFont(Initial), DialogOwner());
+        const TDialogPlacement placement(dialog);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        const QFont chosen = dialog.selectedFont();
         Font = Initial;
         Font.Name = chosen.family().toStdString();
         Font.Height = chosen.pixelSize() > 0
