@@ -150,6 +150,22 @@ TEST_F(ScaledMouseTest, AScrollBoxTakesPressesOnItsEmptyAreaAndAFailingHandlerSh
     EXPECT_EQ(answers.MessageTexts(), std::vector<std::string>{"press failed"});
 }
 
+// A disabled control takes no mouse input, whether it comes from the window or is sent to the
+// control itself; enabled again, it takes it.
+TEST_F(ScaledMouseTest, ADisabledControlTakesNoMouseInput) {
+    TDeviceMouse mouse(image.Widget());
+    const QPoint at = mouse.LastDevicePixel(image.Widget(), QPoint(4, 5));
+    image.SetEnabled(false);
+    mouse.Click(at);
+    SendMouse(image.Widget(), QEvent::MouseButtonPress, QPoint(4, 5), Qt::LeftButton);
+    SendMouse(image.Widget(), QEvent::MouseButtonRelease, QPoint(4, 5), Qt::LeftButton);
+    EXPECT_TRUE(onImage.empty());
+    image.SetEnabled(true);
+    mouse.Press(at);
+    EXPECT_EQ(onImage, (std::vector<TMouseRecord>{{'d', 4, 5, 0}}));
+    mouse.Release(at);
+}
+
 // A grid below the panel with a fixed column and row, cells of 10 x 6 and lines of 1: column
 // c (1..) spans 11c .. 11c + 10, its line being 11c + 10; row r spans 7r .. 7r + 6.
 struct ScaledGridTest : ScaledMouseTest {

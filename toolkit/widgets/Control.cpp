@@ -322,7 +322,7 @@ bool TControl::HandleEvent(QObject* Watched, QEvent* Event) {
             // An event of the window has gone to the control under its pixel already; one sent
             // to the widget itself is taken as it comes.
             const auto* mouse = static_cast<QMouseEvent*>(Event);
-            if (!RoutedFromWindow(Watched, mouse))
+            if (!RoutedFromWindow(Watched, mouse) && InputWidget()->isEnabled())
                 MouseInput(TMouseInput{mouse->type(), mouse->button(), mouse->buttons(), mouse->modifiers(),
                                        PixelAt(mouse->position())});
             return false;

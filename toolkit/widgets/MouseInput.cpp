@@ -112,7 +112,8 @@ void TMouseRouter::Route(QWidget* Top, const QMouseEvent* Event) {
                                                                                   : InputWidgetAt(Top, at);
     // Set before the handler runs: a handler may open a modal window, whose events come first.
     FCapture = Event->buttons() != Qt::NoButton ? input : nullptr;
-    if (input == nullptr) return;
+    // A disabled control (the frame list during playback) takes no mouse input, as on every desktop.
+    if (input == nullptr || !input->isEnabled()) return;
     TControl* control = TControl::FromWidget(input);
     const TMouseInput mouse{Event->type(), Event->button(), Event->buttons(), Event->modifiers(),
                             input->mapFrom(Top, at)};
