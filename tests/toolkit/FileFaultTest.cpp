@@ -206,7 +206,7 @@ TEST_F(FileFaultTest, ASavedFileKeepsItsLinkAndItsPermissions) {
     Put("real", "old");
     ASSERT_EQ(::chmod(Path("real").c_str(), 0640), 0);
     ASSERT_TRUE(QFile::link("real", QString::fromStdString(Path("link"))));
-    const mode_t umask = ::umask(027);
+    const mode_t umask = ::umask(022);
     EXPECT_EQ(SaveAlone(Path("link"), "new"), "");
     EXPECT_EQ(SaveAlone(Path("fresh"), "fresh"), "");
     ::umask(umask);
@@ -219,7 +219,7 @@ TEST_F(FileFaultTest, ASavedFileKeepsItsLinkAndItsPermissions) {
     ASSERT_EQ(::stat(Path("real").c_str(), &real), 0);
     EXPECT_EQ(real.st_mode & 07777, 0640u);
     ASSERT_EQ(::stat(Path("fresh").c_str(), &fresh), 0);
-    EXPECT_EQ(fresh.st_mode & 07777, 0640u);
+    EXPECT_EQ(fresh.st_mode & 07777, 0644u);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"fresh", "link", "real"}));
 }
 
