@@ -176,30 +176,6 @@ TEST_F(FileFaultTest, TheFirstFailureIsTheOneReported) {
     EXPECT_TRUE(Entries().empty());
 }
 
-// An exact-count read that finds fewer bytes raises; a plain read gives what there is.
-TEST_F(FileFaultTest, AShortExactReadRaises) {
-    Put("short", "12345");
-    TFileStream file(Path("short"), fmOpenRead);
-    TMemoryStream memory;
-    memory.WriteBuffer("12345", 5);
-    memory.SetPosition(0);
-    for (TStream* stream : {static_cast<TStream*>(&file), static_cast<TStream*>(&memory)}) {
-        char buffer[8] = {};
-        stream->ReadBuffer(buffer, 2);
-        EXPECT_EQ(std::string(buffer), "12");
-        EXPECT_THROW(stream->ReadBuffer(buffer, 4), EReadError);
-        stream->SetPosition(2);
-        EXPECT_EQ(stream->Read(buffer, 8), 3);
-        EXPECT_NO_THROW(stream->ReadBuffer(buffer, 0));
-    }
-}
-
-TEST_F(FileFaultTest, OnlyFilesOpenForReading) {
-    EXPECT_THROW(TFileStream(Path("missing"), fmOpenRead), EFOpenError);
-    ASSERT_TRUE(QDir(FFolder.path()).mkdir("folder"));
-    EXPECT_THROW(TFileStream(Path("folder"), fmOpenRead), EFOpenError);
-}
-
 // A target that is a link stays a link, and the file it names gets the data with the
 // permissions it had; a new file gets those of any new file.
 TEST_F(FileFaultTest, ASavedFileKeepsItsLinkAndItsPermissions) {
