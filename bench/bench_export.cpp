@@ -3,7 +3,8 @@
 // beside it, the halftone and per-frame palettes); at 1024 x 768 with size optimisation off,
 // so that every frame is written whole. Prints each time, the page faults and the memory
 // against the goals; the first export of each size is measured on its own, as a user's first
-// export is.
+// export is. The 320 x 240 animation saved as a numbered BMP sequence is set against the same
+// save with syncing turned off.
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "BenchReport.h"
+#include "BenchSaves.h"
 #include "editor/model/frameexport.h"
 
 namespace {
@@ -138,10 +140,21 @@ void FullFrames1024(benchmark::State& State) {
     Export(State, Large, FullFrames);
 }
 
+// 200 BMP files, each frame reduced to the common palette of 256 colours.
+void BmpSequence(benchmark::State& State) {
+    TSaveFolder folder;
+    if (!folder.IsValid()) State.SkipWithError("no folder for the files");
+    TFrameExportSettings settings = Settings(1, true);
+    settings.Mode = emBmpSequence;
+    ReportSyncCost(
+        State, [&] { ExportOnce(Small, settings, folder.Fresh("seq")); }, 5);
+}
+
 BENCHMARK(CommonPalette256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OwnPalettes256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Halftone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullFrames1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BmpSequence)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A field of /proc/self/status in MB.
 double StatusMb(const std::string& Field) {
@@ -218,6 +231,7 @@ int main(int argc, char** argv) {
             rows.push_back(
                 {"  minor page faults per export", run->Counter("faults"), "faults", TGoalRow::AtMost, 2000});
         }
+        AddSyncCostRows(rows, Results, "BmpSequence", "export 200 frames 320x240 as BMP files");
         rows.push_back({"export peak RSS", PeakRssMb(), "MB", TGoalRow::AtMost, 150});
         return rows;
     });

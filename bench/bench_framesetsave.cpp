@@ -1,12 +1,15 @@
 // Sorbelset's GIF save of 50 frames of 1024 x 768 in 256 colours, opened from a GIF and saved
 // through the window's save button: the colour reduction of every frame to one palette, then
 // the file. Each save after the first finds the heap as the first left it, as a user saving
-// again does; the first save of the run is measured on its own.
+// again does; the first save of the run is measured on its own. Besides, 200 frames of
+// 320 x 240 saved as numbered BMP files, the frames' own pictures and the view of each, set
+// against the same saves with syncing turned off.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "BenchFrames.h"
+#include "BenchSaves.h"
 #include "frameset/forms/gifread.h"
 #include "frameset/forms/gifreadcol.h"
 #include "frameset/model/gifreadsave.h"
@@ -17,7 +20,7 @@
 namespace {
 
 constexpr int FrameWidth = 1024, FrameHeight = 768, Frames = 50;
-constexpr int GifFilter = 1;
+constexpr int GifFilter = 1, FramePicturesFilter = 3, FrameViewsFilter = 4;
 
 TScriptedAnswerer* Answers = nullptr;
 QTemporaryDir* Folder = nullptr;
@@ -27,23 +30,25 @@ std::string PathOf(const char* Name) {
 }
 
 // The frames of the animation, each an 8-bit picture in a 3-3-2 palette, written as a GIF.
-std::string WriteAnimation(bool Dithered) {
+std::string WriteAnimation(bool Dithered, int Width = FrameWidth, int Height = FrameHeight,
+                           int Count = Frames) {
     ClearFrames();
-    SourceScreenWidth = FrameWidth;
-    SourceScreenHeight = FrameHeight;
-    for (const TFrame& frame : MakeFrames(FrameWidth, FrameHeight, Frames, Dithered)) {
-        TKvDIB picture(FrameWidth, FrameHeight, 8, 256);
+    SourceScreenWidth = Width;
+    SourceScreenHeight = Height;
+    for (const TFrame& frame : MakeFrames(Width, Height, Count, Dithered)) {
+        TKvDIB picture(Width, Height, 8, 256);
         for (int i = 0; i < 256; ++i)
             picture.SetColors(i, RGB(std::uint8_t((i >> 5) * 255 / 7), std::uint8_t((i >> 2 & 7) * 255 / 7),
                                      std::uint8_t((i & 3) * 255 / 3)));
-        for (int y = 0; y < FrameHeight; ++y)
-            std::copy_n(frame.Pixels.data() + std::size_t(y) * FrameWidth, FrameWidth,
+        for (int y = 0; y < Height; ++y)
+            std::copy_n(frame.Pixels.data() + std::size_t(y) * Width, Width,
                         DIBScanLine(picture.InternalDIB->Infos, y));
         TFrameSettings settings = BitmapFrameSettings(picture);
         settings.Delay = 10;
         InsertFrame(FrameCount, settings, picture);
     }
-    const std::string name = PathOf(Dithered ? "dithered.gif" : "flat.gif");
+    const std::string name =
+        PathOf(Dithered ? (Count == Frames ? "dithered.gif" : "sequence.gif") : "flat.gif");
     ReduceFrameColors(1, TFrameSetProgress{});
     SaveFrameSetGif(name, TFrameSetProgress{});
     ClearFrames();
@@ -57,8 +62,8 @@ void Open(const std::string& Gif) {
     Application->ProcessMessages();
 }
 
-void Save(const std::string& Name) {
-    Answers->ChooseFiles({Name}, GifFilter);
+void Save(const std::string& Name, int Filter = GifFilter) {
+    Answers->ChooseFiles({Name}, Filter);
     Form1->Button3->Click();
 }
 
@@ -85,6 +90,24 @@ BENCHMARK(BM_SaveGif)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// 200 frames of 320 x 240 saved as numbered BMP files through the save button.
+void SaveBmpFiles(benchmark::State& State, int Filter) {
+    TSaveFolder folder;
+    if (!folder.IsValid()) State.SkipWithError("no folder for the files");
+    Open(WriteAnimation(true, 320, 240, 200));
+    ReportSyncCost(
+        State, [&] { Save(folder.Fresh("seq.bmp"), Filter); }, 5);
+}
+
+void BM_SaveFramePictures(benchmark::State& State) {
+    SaveBmpFiles(State, FramePicturesFilter);
+}
+void BM_SaveFrameViews(benchmark::State& State) {
+    SaveBmpFiles(State, FrameViewsFilter);
+}
+BENCHMARK(BM_SaveFramePictures)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveFrameViews)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 TOneRun FirstSave() {
     Open(WriteAnimation(true));
@@ -118,6 +141,9 @@ int main(int argc, char** argv) {
                 rows.push_back({"  minor page faults per save", run->Counter("faults"), "faults",
                                 TGoalRow::AtMost, 2000});
             }
+        AddSyncCostRows(rows, Results, "BM_SaveFramePictures",
+                        "Sorbelset 200 x 320x240 BMP files (pictures)");
+        AddSyncCostRows(rows, Results, "BM_SaveFrameViews", "Sorbelset 200 x 320x240 BMP files (views)");
         rows.push_back({"save peak RSS", PeakRssMb(), "MB"});
         return rows;
     });

@@ -106,6 +106,8 @@ public:
             FGifWriter.WriteGifTrailer(FGif);
             PassGifToFile();
             FGifFile->Commit();
+        } else {
+            FBmpFiles.Commit();
         }
     }
 
@@ -240,12 +242,12 @@ private:
         FOut.Assign(&FWork);
         Reduce(FOut);
         if (FSettings.Mode == emSingleBmp) {
-            FOut.SaveToFile(Name + ".bmp");
+            FOut.SaveToFile(Name + ".bmp", FBmpFiles);
             return;
         }
         char number[8];
         std::snprintf(number, sizeof number, "%03d", Frame);
-        FOut.SaveToFile(Name + number + ".bmp");
+        FOut.SaveToFile(Name + number + ".bmp", FBmpFiles);
     }
 
     const TEditorDocument& FDocument;
@@ -260,6 +262,9 @@ private:
     TKvDIB FWork, FOut, FPrev;
     TMemoryStream FGif;
     std::unique_ptr<TFileStream> FGifFile;
+    // The BMP files, put on the disk together once the last is written; those written
+    // before a failure are put in place when the export ends with it.
+    TSaveBatch FBmpFiles;
     TGifWriter FGifWriter;
     TColorQuantizer FQuantizer;
     std::unique_ptr<TComposedFrames> FComposed;

@@ -12,6 +12,14 @@ namespace {
 // The file types of the save dialog, by filter index.
 enum TSaveFilter { FilterGif = 1, FilterView = 2, FilterFramePictures = 3, FilterFrameViews = 4 };
 
+// The view's picture without the focus outline, saved as FileName, a file of Files.
+void SaveView(TImage& View, const std::string& FileName, TSaveBatch& Files) {
+    TCanvas* canvas = View.Canvas();
+    canvas->DrawFocusRect(FrameFocusRect);
+    const TScopeExit outline([canvas] { canvas->DrawFocusRect(FrameFocusRect); });
+    View.Picture()->SaveToFile(FileName, Files);
+}
+
 } // namespace
 
 TFrameSetProgress TForm1::Progress() {
@@ -92,10 +100,9 @@ void TForm1::Button3Click(TObject*) {
 
 // The file never shows the focus outline.
 void TForm1::savebitmap1(const std::string& FileName) {
-    TCanvas* view = Image1->Canvas();
-    view->DrawFocusRect(FrameFocusRect);
-    const TScopeExit outline([view] { view->DrawFocusRect(FrameFocusRect); });
-    Image1->Picture()->SaveToFile(FileName);
+    TSaveBatch file;
+    SaveView(*Image1, FileName, file);
+    file.Commit();
 }
 
 void TForm1::NumberedSelection(int& First, int& Last) const {
@@ -117,9 +124,9 @@ void TForm1::savebitmap3(const std::string& FileName) {
     const TScopeExit showCurrent([this, current] { testviews(current); });
     ForEachNumberedFrame(
         FileName, first, last,
-        [this](int Frame, const std::string& Name) {
+        [this](int Frame, const std::string& Name, TSaveBatch& Files) {
             testviews(Frame);
-            savebitmap1(Name);
+            SaveView(*Image1, Name, Files);
         },
         Progress());
 }

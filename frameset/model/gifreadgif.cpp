@@ -22,12 +22,7 @@ TGifReader::TGifReader(const std::uint8_t* Data, std::size_t Size) {
 }
 
 void TGifReader::ReadFile(const std::string& FileName) {
-    TFileStream file(FileName, fmOpenRead);
-    std::int64_t got = 0;
-    do {
-        got = file.Read(ReadBuffer.data(), std::int64_t(ReadBuffer.size()));
-        GifFileData.WriteBuffer(ReadBuffer.data(), got);
-    } while (got == std::int64_t(ReadBuffer.size()));
+    GifFileData.LoadFromFile(FileName);
 }
 
 // Reads Count bytes (at most 256) into ReadBuffer; false on a short read.

@@ -45,7 +45,7 @@ public:
     TGifReader(const TGifReader&) = delete;
     TGifReader& operator=(const TGifReader&) = delete;
 
-    // Copies the file into GifFileData in pieces of ReadBuffer's size.
+    // Reads the whole file into GifFileData in one piece.
     void ReadFile(const std::string& FileName);
     // Reads GifFileData from its start: signature, screen descriptor, then the block scan,
     // which inserts each image at InsertIndex and advances it. Returns the failed stage.

@@ -113,8 +113,7 @@ void NumberedRange(int SelectionTop, int SelectionBottom, int& First, int& Last)
     }
 }
 
-void ForEachNumberedFrame(const std::string& FileName, int First, int Last,
-                          const std::function<void(int Frame, const std::string& Name)>& Save,
+void ForEachNumberedFrame(const std::string& FileName, int First, int Last, const TNumberedSave& Save,
                           const TFrameSetProgress& Progress) {
     const std::string base = NumberedBaseName(FileName);
     struct TBackToStart {
@@ -123,14 +122,19 @@ void ForEachNumberedFrame(const std::string& FileName, int First, int Last,
     } backToStart{Progress};
     Progress.SetPosition(0);
     Progress.SetMax(Last - First);
+    TSaveBatch files;
     for (int frame = First; frame <= Last; ++frame) {
-        Save(frame, NumberedFileName(base, frame - First));
+        Save(frame, NumberedFileName(base, frame - First), files);
         Progress.SetPosition(frame - First);
     }
+    files.Commit();
 }
 
 void SaveFramePictures(const std::string& FileName, int First, int Last, const TFrameSetProgress& Progress) {
     ForEachNumberedFrame(
         FileName, First, Last,
-        [](int Index, const std::string& Name) { Frame(Index).Image->SaveToFile(Name); }, Progress);
+        [](int Index, const std::string& Name, TSaveBatch& Files) {
+            Frame(Index).Image->SaveToFile(Name, Files);
+        },
+        Progress);
 }

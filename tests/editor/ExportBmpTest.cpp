@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "ExportTestSupport.h"
+#include "common/FileCallFaults.h"
 
 namespace {
 
@@ -43,6 +44,31 @@ TEST_F(ExportBmpTest, SequenceNumbersEveryFrameAfterTheStem) {
     EXPECT_EQ(form->ProgressBar1->GetPosition(), 0);
 }
 
+// The frames reach the disk together once the last is written, so no frame waits for the disk
+// while the next is made. When they cannot get there, every old file stays as it was and the
+// error box shows instead of the success message.
+TEST_F(ExportBmpTest, ASequenceThatCannotReachTheDiskKeepsEveryOldFile) {
+    MakeWalk();
+    for (int f = 0; f < 3; ++f) {
+        QFile old(QString::fromStdString(PathOf("walk00" + std::to_string(f) + ".bmp")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    TFileCallFaults faults;
+    faults.Fail(TFileCall::SyncFileSystem, 1, EIO);
+    Save("walk.bmp", 3);
+
+    EXPECT_TRUE(faults.SyncedOnceAfterTheLastWrite());
+    const std::vector<TMessageRequest> messages = Answers->Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Type, mtError);
+    EXPECT_NE(messages[0].Text.find(std::strerror(EIO)), std::string::npos);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(ReadFileBytes(PathOf("walk00" + std::to_string(f) + ".bmp")), (TBytes{'o', 'l', 'd'}));
+    EXPECT_EQ(FilesInFolder(), (QStringList{"walk000.bmp", "walk001.bmp", "walk002.bmp"}));
+    EXPECT_TRUE(EditingEnabled());
+}
+
 TEST_F(ExportBmpTest, SingleBmpHoldsTheCurrentColumnsFrame) {
     MakeWalk();
     form->score->SetCol(2); // frame 1
@@ -55,6 +81,6 @@ TEST_F(ExportBmpTest, OnlyTheFileNamesDotCutsTheStem) {
     MakeWalk();
     ASSERT_TRUE(QDir(Folder.path()).mkdir("shots.v2"));
     Save("shots.v2/walk.bmp", 3);
-    EXPECT_EQ(QDir(Folder.filePath("shots.v2")).entryList(QDir::Files, QDir::Name),
+    EXPECT_EQ(QDir(Folder.filePath("shots.v2")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"walk000.bmp", "walk001.bmp", "walk002.bmp"}));
 }

@@ -58,7 +58,9 @@ protected:
 
     TDecodedGif DecodeFile(const std::string& Name) { return DecodeGif(ReadFileBytes(PathOf(Name))); }
 
-    QStringList FilesInFolder() const { return QDir(Folder.path()).entryList(QDir::Files, QDir::Name); }
+    QStringList FilesInFolder() const {
+        return QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     QTemporaryDir Folder;
     TMobrelForm* form = nullptr;

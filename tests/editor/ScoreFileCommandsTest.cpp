@@ -21,7 +21,9 @@ protected:
         return Folder.filePath(QString::fromStdString(Name)).toStdString();
     }
     std::string FolderPath() const { return Folder.path().toStdString() + "/"; }
-    QStringList FilesInFolder() const { return QDir(Folder.path()).entryList(QDir::Files, QDir::Name); }
+    QStringList FilesInFolder() const {
+        return QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     void Save(const std::string& Name) {
         Answers->ChooseFiles({PathOf(Name)});

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 
 #include "FrameSetForms.h"
+#include "common/FileCallFaults.h"
 #include "framesetmodel/SaveTestSupport.h"
 #include "frameset/model/gifreadsave.h"
 
@@ -28,7 +29,7 @@ protected:
         Form1->Button3->Click();
     }
     QStringList Files() const {
-        return QDir(QString::fromStdString(Path(""))).entryList(QDir::Files, QDir::Name);
+        return QDir(QString::fromStdString(Path(""))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     bool Exists(const std::string& Name) const { return QFile::exists(QString::fromStdString(Path(Name))); }
 
@@ -203,6 +204,33 @@ TEST_F(SaveCommandTest, NumberedSequencesShowTheirProgressAsTheyGo) {
     SaveAs("cut.bmp", 4);
     ASSERT_EQ(1u, Answers->Messages().size());
     EXPECT_EQ(0, Form1->ProgressBar1->GetPosition());
+}
+
+// The files of a sequence reach the disk together once the last is written. When they cannot
+// get there (a disk that reports itself full only then), every old file keeps its bytes and
+// the error box tells why.
+TEST_F(SaveCommandTest, ASequenceThatCannotReachTheDiskKeepsEveryOldFile) {
+    OpenBitmaps();
+    for (int filter : {3, 4}) {
+        SCOPED_TRACE(filter);
+        const std::string stem = filter == 3 ? "pic" : "view";
+        for (int i = 0; i < 3; ++i)
+            WriteFile(stem + "00" + std::to_string(i) + ".bmp", TBytes{'o', 'l', 'd'});
+        const QStringList before = Files();
+        const std::size_t shown = Answers->Messages().size();
+        TFileCallFaults faults;
+        faults.Fail(TFileCall::SyncFileSystem, 1, ENOSPC);
+        SaveAs(stem + ".bmp", filter);
+
+        ASSERT_EQ(shown + 1, Answers->Messages().size());
+        EXPECT_TRUE(faults.SyncedOnceAfterTheLastWrite());
+        EXPECT_EQ(mtError, Answers->Messages().back().Type);
+        EXPECT_NE(Answers->Messages().back().Text.find(std::strerror(ENOSPC)), std::string::npos);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ((TBytes{'o', 'l', 'd'}), FileBytes(Path(stem + "00" + std::to_string(i) + ".bmp")));
+        EXPECT_EQ(before, Files());
+        EXPECT_EQ(0, Form1->ProgressBar1->GetPosition());
+    }
 }
 
 TEST_F(SaveCommandTest, AFailedGifSaveKeepsTheOldFileAndTheReduction) {

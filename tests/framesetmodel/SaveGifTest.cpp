@@ -236,7 +236,7 @@ TEST_F(SaveGifTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
     ReduceFrameColors(Item256, {});
     EXPECT_ANY_THROW(SaveFrameSetGif(Path("out.gif"), {}));
     EXPECT_EQ(old, FileBytes(Path("out.gif")));
-    EXPECT_EQ(1u, QDir(QString::fromStdString(Path(""))).entryList(QDir::Files).size());
+    EXPECT_EQ(1u, QDir(QString::fromStdString(Path(""))).entryList(QDir::Files | QDir::Hidden).size());
     // Sizes past 16 bits cannot be written at all.
     FrameList[1].Height = 4;
     ScreenWidth = 70000;

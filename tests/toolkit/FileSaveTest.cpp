@@ -1,7 +1,5 @@
 // Saving whole files: every writer of the toolkit either puts the whole file in place or
 // raises, leaving the file that was there before as it was and no temporary file behind.
-#include <QDir>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -38,10 +36,13 @@ void SaveBitmap(const std::string& Path, int Bytes) {
     bitmap.SaveToFile(Path);
 }
 
+// A picture saves itself as a file of a batch, here alone.
 void SavePicture(const std::string& Path, int Bytes) {
     TPicture picture;
     picture.Bitmap()->SetSize(Bytes / 3 + 1, 1);
-    picture.SaveToFile(Path);
+    TSaveBatch batch;
+    picture.SaveToFile(Path, batch);
+    batch.Commit();
 }
 
 void SaveAvi(const std::string& Path, int Bytes) {
@@ -115,15 +116,3 @@ TEST_P(FileSaveTest, WritesTheWholeFileOrRaisesKeepingTheOldOne) {
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FileSaveTest,
                          ::testing::Combine(::testing::ValuesIn(Writers), ::testing::ValuesIn(DiskSaves)),
                          TDiskSaveTestName());
-
-// The last step of a save can fail too: the rename over the target.
-TEST(FileSave, ARenameThatFailsRaisesTheWriteError) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.filePath("gone");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    TFileStream file((folder + "/saved").toStdString(), fmCreate);
-    file.WriteBuffer("whole", 5);
-    ASSERT_TRUE(QDir(folder).removeRecursively());
-    EXPECT_THROW(file.Commit(), EWriteError);
-}

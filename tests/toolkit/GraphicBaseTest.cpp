@@ -166,7 +166,7 @@ TEST(GraphicBase, FileRoundTripAndFailedSaveKeepsOldFile) {
     graphic.FailSave = true;
     EXPECT_THROW(graphic.SaveToFile(path.toStdString()), EWriteError);
     EXPECT_EQ(ReadAll(path), "first content");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left behind
 
     EXPECT_THROW(loaded.LoadFromFile(dir.filePath("missing.bin").toStdString()), EFOpenError);
 }

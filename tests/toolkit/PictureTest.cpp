@@ -116,7 +116,9 @@ TEST_F(PictureTest, AssignCopiesTheGraphicAndBitmapReplacesOtherKinds) {
     EXPECT_EQ(bitmap, other.GetGraphic());
     EXPECT_TRUE(bitmap->Empty());
 
-    picture.SaveToFile(File("e.txt"));
+    TSaveBatch batch;
+    picture.SaveToFile(File("e.txt"), batch);
+    batch.Commit();
     other.LoadFromFile(File("e.txt"));
     EXPECT_EQ(other.Width(), 3);
     other.Assign(nullptr);

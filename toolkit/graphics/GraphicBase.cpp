@@ -54,9 +54,15 @@ void TGraphic::LoadFromFile(const std::string& FileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& FileName) {
+    TSaveBatch alone;
+    SaveToFile(FileName, alone);
+    alone.Commit();
+}
+
+void TGraphic::SaveToFile(const std::string& FileName, TSaveBatch& Batch) {
     TFileStream stream(FileName, fmCreate);
     SaveToStream(stream);
-    stream.Commit();
+    stream.Commit(Batch);
 }
 
 void TGraphic::SetTransparent(bool Value) {

@@ -84,6 +84,8 @@ public:
     virtual void LoadFromFile(const std::string& FileName);
     // Written safely: a temporary file renamed over the target when complete.
     virtual void SaveToFile(const std::string& FileName);
+    // Written as one file of Batch, which puts it in place.
+    void SaveToFile(const std::string& FileName, TSaveBatch& Batch);
     virtual void LoadFromStream(TStream& Stream) = 0;
     virtual void SaveToStream(TStream& Stream) = 0;
     virtual void LoadFromClipboardFormat(std::uint16_t AFormat, THandle AData, HPALETTE APalette) = 0;
@@ -311,7 +313,8 @@ public:
     int Width() const;
     int Height() const;
     void LoadFromFile(const std::string& FileName); // kind chosen by the file extension
-    void SaveToFile(const std::string& FileName);
+    // Saves the graphic as one file of Batch; nothing without a graphic.
+    void SaveToFile(const std::string& FileName, TSaveBatch& Batch);
     void LoadFromClipboardFormat(std::uint16_t AFormat, THandle AData, HPALETTE APalette);
     void SaveToClipboardFormat(std::uint16_t& AFormat, THandle& AData, HPALETTE& APalette);
     TNotifyEvent OnChange;

@@ -162,8 +162,8 @@ void TPicture::LoadFromFile(const std::string& FileName) {
     Install(std::move(graphic));
 }
 
-void TPicture::SaveToFile(const std::string& FileName) {
-    if (FGraphic) FGraphic->SaveToFile(FileName);
+void TPicture::SaveToFile(const std::string& FileName, TSaveBatch& Batch) {
+    if (FGraphic) FGraphic->SaveToFile(FileName, Batch);
 }
 
 void TPicture::LoadFromClipboardFormat(std::uint16_t AFormat, THandle AData, HPALETTE APalette) {

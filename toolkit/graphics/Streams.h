@@ -58,14 +58,17 @@ private:
     std::int64_t FPosition = 0;
 };
 
-enum TFileMode { fmOpenRead = 0, fmOpenWrite = 1, fmOpenReadWrite = 2, fmCreate = 0xFF00 };
+enum TFileMode { fmOpenRead = 0, fmCreate = 0xFF00 };
+
+class TSaveBatch;
 
 // A stream on a file. A stream opened with fmCreate writes to a temporary file in the
 // target's folder; Commit puts the data on the disk and renames the file over the target.
 // Commit raises EWriteError, and leaves the target as it was, when any write or seek failed
 // (also one whose short count the caller did not look at), when the data cannot be put on
 // the disk, or when the rename fails. Destroyed without Commit, the stream leaves the
-// target as it was.
+// target as it was. A target that is a symbolic link stays one: the file it names is
+// replaced, and a file that is replaced keeps its permissions.
 class TFileStream : public TStream {
 public:
     TFileStream(const std::string& FileName, TFileMode Mode);
@@ -78,8 +81,47 @@ public:
     std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
     std::int64_t GetSize() override;
     void Commit();
+    // The file is complete: it joins Batch, whose Commit puts it on the disk and in place
+    // together with the batch's other files. Raises as Commit does for a failed write or seek.
+    void Commit(TSaveBatch& Batch);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> FImpl;
+};
+
+// The files one command saves together, a numbered sequence: each is written whole to its
+// temporary file, and the disk is waited for once for all of them rather than once per file.
+// Commit puts every file on the disk, then renames each over its target in the order they
+// joined. When the data cannot be put on the disk, no target is replaced; when a rename
+// fails, the files before it are in place and it and the files after it leave their targets
+// as they were. Either way no temporary file stays and the error is raised. A batch left
+// without Commit, when a failure ends the command part way, puts in place the files that were
+// complete before it as far as the disk allows, and raises nothing: the failure that ended
+// the command is the one to report.
+class TSaveBatch {
+public:
+    TSaveBatch() = default;
+    ~TSaveBatch();
+    TSaveBatch(const TSaveBatch&) = delete;
+    TSaveBatch& operator=(const TSaveBatch&) = delete;
+
+    void Commit();
+
+private:
+    friend class TFileStream;
+    struct TCompleteFile {
+        std::string Target;
+        std::string Temporary;
+        // The permissions of the file it replaces; -1 for a new file.
+        int Mode;
+    };
+    std::vector<TCompleteFile> FFiles;
+    // One file kept open on each file system the batch writes to, opened before any of the
+    // batch's data was written there: a sync through it reports every failure since.
+    struct TSyncHandle {
+        std::uint64_t Device;
+        int Fd;
+    };
+    std::vector<TSyncHandle> FSyncHandles;
 };
