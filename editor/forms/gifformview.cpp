@@ -79,7 +79,8 @@ void TMobrelForm::ShowComposedView(int Frame) {
     doc.SetViewKey(Frame, *Image1->Picture()->Bitmap());
     Image1->SetColor(doc.BackgroundColor);
     Image1->SetZoom(doc.GetZoomFactor());
-    FViewMarks = TViewMarks{.Outline = doc.ZoomRect(doc.MainImageRect)};
+    FViewMarks = TViewMarks{};
+    FViewMarks.Outline = doc.ZoomRect(doc.MainImageRect);
     Image1->Repaint();
 }
 
