@@ -310,9 +310,9 @@ void TForm::ForgetControl(TControl* Control) {
 
 bool TForm::HandleEvent(QObject* Watched, QEvent* Event) {
     if (Watched == Widget()) {
+        FPlacement.Follow(*Event);
         switch (Event->type()) {
         case QEvent::WindowActivate:
-            FPlacement.Framed();
             DoActivate();
             break;
         case QEvent::WindowDeactivate:
@@ -320,13 +320,6 @@ bool TForm::HandleEvent(QObject* Watched, QEvent* Event) {
             break;
         case QEvent::Resize:
             WindowResized();
-            break;
-        case QEvent::Move:
-        case QEvent::Show:
-            FPlacement.Framed();
-            break;
-        case QEvent::Hide:
-            FPlacement.Hidden();
             break;
         case QEvent::Close:
             // The close box (or the window manager's close key) asks the form, which decides

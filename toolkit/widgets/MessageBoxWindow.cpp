@@ -75,21 +75,8 @@ void TMessageBoxWindow::showEvent(QShowEvent* Event) {
 }
 
 bool TMessageBoxWindow::event(QEvent* Event) {
-    switch (Event->type()) {
-    case QEvent::LayoutRequest:
-        KeepTitleRoom();
-        break;
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-        FPlacement.Framed();
-        break;
-    case QEvent::Hide:
-        FPlacement.Hidden();
-        break;
-    default:
-        break;
-    }
+    if (Event->type() == QEvent::LayoutRequest) KeepTitleRoom();
+    FPlacement.Follow(*Event);
     return QMessageBox::event(Event);
 }
 

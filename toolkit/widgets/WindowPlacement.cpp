@@ -113,6 +113,21 @@ void TWindowPlacement::KeepOnScreen() {
     if (at != outer.topLeft()) Place(at);
 }
 
+void TWindowPlacement::Follow(const QEvent& Event) {
+    switch (Event.type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        Framed();
+        break;
+    case QEvent::Hide:
+        FPlacing = false;
+        break;
+    default:
+        break;
+    }
+}
+
 // Some window managers keep the frame where it was asked for, others put the client area
 // there and the caption above it; and a window centred with the nominal frame is centred again
 // with its own.
@@ -131,21 +146,8 @@ TDialogPlacement::TDialogPlacement(QWidget& Dialog) : FDialog(Dialog), FPlacemen
 // it is not moved again by Qt's own guess.
 bool TDialogPlacement::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched != &FDialog) return false;
-    switch (Event->type()) {
-    case QEvent::Show:
-        if (!Event->spontaneous())
-            FPlacement.Open(FDialog.parentWidget() != nullptr ? FDialog.parentWidget()->window() : nullptr);
-        FPlacement.Framed();
-        break;
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-        FPlacement.Framed();
-        break;
-    case QEvent::Hide:
-        FPlacement.Hidden();
-        break;
-    default:
-        break;
-    }
+    if (Event->type() == QEvent::Show && !Event->spontaneous())
+        FPlacement.Open(FDialog.parentWidget() != nullptr ? FDialog.parentWidget()->window() : nullptr);
+    FPlacement.Follow(*Event);
     return false;
 }

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <optional>
 
+class QEvent;
 class QWidget;
 
 // The window a dialog or form that opens now belongs to: the active modal window, else the
@@ -41,12 +42,12 @@ public:
     // The program changed the size of the shown window, whose frame was Before: a window that
     // belongs to another keeps its centre; every window stays whole on the screen.
     void Resized(const QRect& Before);
-    // The window's show, move and activation events: once it is framed, it is placed again.
-    void Framed();
-    // The window was hidden: the next showing places it anew.
-    void Hidden() { FPlacing = false; }
+    // Every event of the window: once a shown, moved or activated window is framed, it is
+    // placed again; a hidden one is placed anew at its next showing.
+    void Follow(const QEvent& Event);
 
 private:
+    void Framed();
     void Place(QPoint Position);
     // On the screen of the owner (of the window itself when it has none).
     void KeepOnScreen();
