@@ -11,7 +11,6 @@
 #include "editor/model/framechanges.h"
 #include "imagelib/KvDIB.h"
 #include "toolkit/graphics/Exceptions.h"
-#include "toolkit/graphics/FilePaths.h"
 
 int LastExportFrame(const TEditorDocument& Document) {
     int last = 0;
@@ -24,28 +23,6 @@ int LastExportFrame(const TEditorDocument& Document) {
             }
     }
     return last;
-}
-
-int ExportColorDepth(int ColorChoice) {
-    if (ColorChoice <= 0) return HalftoneDepth;
-    return 9 - std::min(ColorChoice, 6);
-}
-
-std::string ExportTargetName(const std::string& Chosen, int FilterIndex) {
-    const std::size_t dot = ExtensionDot(Chosen);
-    const bool hasDot = dot != std::string::npos;
-    switch (FilterIndex) {
-    case 1:
-    case 2:
-        return hasDot ? Chosen : Chosen + ".gif";
-    case 3:
-    case 4:
-        return hasDot ? Chosen.substr(0, dot) : Chosen;
-    case 5:
-        return hasDot ? Chosen : Chosen + ".avi";
-    default:
-        return Chosen;
-    }
 }
 
 void ComposeExportFrame(const TEditorDocument& Document, int Frame, TKvDIB& Work) {

@@ -236,6 +236,15 @@ TEST_F(ExportGifTest, WithoutAMainImageNothingIsWritten) {
     EXPECT_EQ(form->ProgressBar1->GetPosition(), 0);
 }
 
+// The save dialog's entries are the output kinds; an entry past them outputs nothing.
+TEST_F(ExportGifTest, AnEntryPastTheOutputKindsWritesNothing) {
+    MakeMovingScore();
+    Save("anim", 6);
+    EXPECT_TRUE(Answers->Messages().empty());
+    EXPECT_TRUE(FilesInFolder().isEmpty());
+    EXPECT_TRUE(EditingEnabled());
+}
+
 TEST_F(ExportGifTest, AFailedExportKeepsTheFileOfTheSameNameAndTheControlsEnabled) {
     // Wider than a GIF can describe: the header refuses it after the frames were composed.
     MakeMainImage(70000, 1, White);

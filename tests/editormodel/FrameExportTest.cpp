@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "DocumentFixture.h"
 #include "common/GifPlayback.h"
@@ -127,17 +128,27 @@ TEST_F(FrameExportFixture, AMainImage65535PixelsWideIsExported) {
     EXPECT_EQ(65535, gif.Frames[0].Width);
 }
 
+namespace {
+
+// The save dialog's entries by their captions.
+const TExportKind& KindNamed(const std::string& Caption) {
+    for (const TExportKind& kind : ExportKinds)
+        if (kind.Caption == Caption) return kind;
+    throw std::invalid_argument(Caption);
+}
+
+} // namespace
+
 TEST(FrameExportSettings, TargetNamesLookForTheDotInTheFileNameOnly) {
-    EXPECT_EQ(ExportTargetName("/out/anim", 1), "/out/anim.gif");
-    EXPECT_EQ(ExportTargetName("/out/anim.gif", 1), "/out/anim.gif");
-    EXPECT_EQ(ExportTargetName("/out/anim.png", 2), "/out/anim.png");
-    EXPECT_EQ(ExportTargetName("/out.d/anim", 2), "/out.d/anim.gif");
-    EXPECT_EQ(ExportTargetName("/out.d/walk.bmp", 3), "/out.d/walk");
-    EXPECT_EQ(ExportTargetName("/out.d/walk.v2.bmp", 4), "/out.d/walk");
-    EXPECT_EQ(ExportTargetName("/out.d/walk", 3), "/out.d/walk");
-    EXPECT_EQ(ExportTargetName("/out.d/clip", 5), "/out.d/clip.avi");
-    EXPECT_EQ(ExportTargetName("clip.avi", 5), "clip.avi");
-    EXPECT_EQ(ExportTargetName("/out.d/x", 6), "/out.d/x");
+    EXPECT_EQ(ExportTargetName("/out/anim", KindNamed("ｱﾆﾒｰｼｮﾝGIF")), "/out/anim.gif");
+    EXPECT_EQ(ExportTargetName("/out/anim.gif", KindNamed("ｱﾆﾒｰｼｮﾝGIF")), "/out/anim.gif");
+    EXPECT_EQ(ExportTargetName("/out/anim.png", KindNamed("静止画GIF")), "/out/anim.png");
+    EXPECT_EQ(ExportTargetName("/out.d/anim", KindNamed("静止画GIF")), "/out.d/anim.gif");
+    EXPECT_EQ(ExportTargetName("/out.d/walk.bmp", KindNamed("BMP連番保存")), "/out.d/walk");
+    EXPECT_EQ(ExportTargetName("/out.d/walk.v2.bmp", KindNamed("BMP単一保存")), "/out.d/walk");
+    EXPECT_EQ(ExportTargetName("/out.d/walk", KindNamed("BMP連番保存")), "/out.d/walk");
+    EXPECT_EQ(ExportTargetName("/out.d/clip", KindNamed("AVI")), "/out.d/clip.avi");
+    EXPECT_EQ(ExportTargetName("clip.avi", KindNamed("AVI")), "clip.avi");
 }
 
 TEST_F(FrameExportFixture, CastDrawnOnAFrameLandsWhereTheCompositionPutsIt) {
