@@ -50,7 +50,7 @@ void TMobrelForm::ExportFrames(const std::string& FileName, int Mode) {
         .SetPosition = [this](int Position) { ProgressBar1->SetPosition(Position); },
     };
     const TProgressReset reset(*ProgressBar1);
-    if (!::ExportFrames(Document(), FileName, settings, progress)) {
+    if (!::ExportFrames(Document(), GifWriter, FileName, settings, progress)) {
         ShowMessage("データがありません");
         return;
     }

@@ -45,9 +45,9 @@ namespace {
 // and the frames kept for it.
 class TFrameExporter {
 public:
-    TFrameExporter(const TEditorDocument& Document, const TFrameExportSettings& Settings,
+    TFrameExporter(const TEditorDocument& Document, TGifWriter& Writer, const TFrameExportSettings& Settings,
                    const TExportProgress& Progress)
-        : FDocument(Document), FSettings(Settings), FProgress(Progress),
+        : FDocument(Document), FGifWriter(Writer), FSettings(Settings), FProgress(Progress),
           FDepth(ExportColorDepth(Settings.Gif.ColorChoice)),
           FCommonPalette(Settings.Gif.CommonPalette && FDepth != HalftoneDepth) {
         if (Settings.Mode < emAnimatedGif || Settings.Mode > emSingleBmp) throw ERangeError(SRangeError);
@@ -228,6 +228,7 @@ private:
     }
 
     const TEditorDocument& FDocument;
+    TGifWriter& FGifWriter;
     const TFrameExportSettings& FSettings;
     const TExportProgress& FProgress;
     const int FDepth;
@@ -242,7 +243,6 @@ private:
     // The BMP files, put on the disk together once the last is written; those written
     // before a failure are put in place when the export ends with it.
     TSaveBatch FBmpFiles;
-    TGifWriter FGifWriter;
     TColorQuantizer FQuantizer;
     std::unique_ptr<TComposedFrames> FComposed;
     std::vector<std::uint8_t> FPainted;
@@ -250,10 +250,10 @@ private:
 
 } // namespace
 
-bool ExportFrames(const TEditorDocument& Document, const std::string& Name,
+bool ExportFrames(const TEditorDocument& Document, TGifWriter& Writer, const std::string& Name,
                   const TFrameExportSettings& Settings, const TExportProgress& Progress) {
     if (Document.CanvasBitmap == nullptr) return false;
-    TFrameExporter exporter(Document, Settings, Progress);
+    TFrameExporter exporter(Document, Writer, Settings, Progress);
     exporter.Run(Name);
     return true;
 }

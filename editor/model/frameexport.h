@@ -45,7 +45,8 @@ void ComposeExportFrame(const TEditorDocument& Document, int Frame, TKvDIB& Work
 TKvDIB& DrawCastOnDIB(const TEditorDocument& Document, TKvDIB& Dib, TGraphic& Cast, TPoint Position);
 
 // Writes the output Settings.Mode asks for: Name is the whole file name of a GIF and the stem
-// of BMP files. False, with nothing written, when there is no main image. Every file is
-// written whole or not at all; a failure raises and ends the export.
-bool ExportFrames(const TEditorDocument& Document, const std::string& Name,
+// of BMP files. A GIF is written through Writer, which keeps its first frame's palette
+// afterwards. False, with nothing written, when there is no main image. Every file is written
+// whole or not at all; a failure raises and ends the export.
+bool ExportFrames(const TEditorDocument& Document, TGifWriter& Writer, const std::string& Name,
                   const TFrameExportSettings& Settings, const TExportProgress& Progress);

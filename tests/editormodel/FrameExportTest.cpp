@@ -63,7 +63,7 @@ protected:
     // The animated GIF the export writes with Settings, as a decoder reads it.
     TDecodedGif ExportGif(const TFrameExportSettings& Settings) {
         const std::string name = Folder.filePath("anim.gif").toStdString();
-        EXPECT_TRUE(ExportFrames(Doc, name, Settings, {}));
+        EXPECT_TRUE(ExportFrames(Doc, Writer, name, Settings, {}));
         return DecodeGif(ReadFileBytes(name));
     }
 
@@ -98,6 +98,7 @@ protected:
     }
 
     QTemporaryDir Folder;
+    TGifWriter Writer;
 };
 
 } // namespace
@@ -222,7 +223,7 @@ TEST_F(FrameExportFixture, OnePixelImageWritesAnUnchangedLaterFrameAsItsPixel) {
     int max = -1;
     const TExportProgress progress{[&](int Max) { max = Max; },
                                    [&](int Position) { positions.push_back(Position); }};
-    ASSERT_TRUE(ExportFrames(Doc, name, TFrameExportSettings{}, progress));
+    ASSERT_TRUE(ExportFrames(Doc, Writer, name, TFrameExportSettings{}, progress));
     EXPECT_EQ(max, 1);
     // The histogram pass, back to 0, the output pass.
     EXPECT_EQ(positions, (std::vector<int>{0, 1, 0, 0, 1}));
