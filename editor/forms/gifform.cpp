@@ -264,7 +264,7 @@ void TMobrelForm::CreatePanel2() {
     kakudaibtn->SetColumns(2);
     std::vector<std::string> zooms;
     for (int zoom = 1; zoom <= MaxZoomFactor; ++zoom)
-        zooms.push_back("X" + std::to_string(zoom));
+        zooms.push_back(std::string("X").append(std::to_string(zoom)));
     kakudaibtn->SetItems(zooms);
     kakudaibtn->SetItemIndex(0);
     kakudaibtn->SetHint("拡大率を指定します");
