@@ -207,6 +207,26 @@ TEST_F(ExportGifTest, CommonPaletteOfFewColoursReducesEveryFrameThroughOnePalett
     EXPECT_EQ(PlayGif(gif), expected);
 }
 
+// Each quantising item of the colour choice reduces a picture of many colours to as many as
+// its caption names.
+TEST_F(ExportGifTest, EachColourItemReducesToTheColoursItNames) {
+    MakeMainImage(48, 32, White);
+    TCanvas* canvas = Doc().MainImage->Canvas();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+            canvas->SetPixels(x, y, RGB(std::uint8_t(5 * x), std::uint8_t(8 * y), std::uint8_t(255 - 5 * x)));
+    Doc().RebuildCanvas();
+    const std::pair<const char*, int> items[] = {{"256色", 256}, {"128色", 128}, {"64色", 64},
+                                                 {"32色", 32},   {"16色", 16},   {"8色", 8}};
+    const std::vector<std::string> shown = form->colorb->GetItems();
+    for (const auto& [caption, count] : items) {
+        form->colorb->SetItemIndex(int(std::find(shown.begin(), shown.end(), caption) - shown.begin()));
+        const std::string name = std::to_string(count) + ".gif";
+        Save(name, 2);
+        EXPECT_EQ(DecodeFile(name).GlobalColorCount, count) << caption;
+    }
+}
+
 TEST_F(ExportGifTest, StillGifHoldsTheCurrentColumnsFrame) {
     MakeMovingScore();
     form->score->SetCol(4); // frame 3
