@@ -112,7 +112,8 @@ TFrameExportSettings Settings(int ColorChoice, bool CommonPalette, bool SizeOpti
 const TFrameExportSettings FullFrames = Settings(1, true, false);
 
 void ExportOnce(const TScene& Scene, const TFrameExportSettings& Settings, const std::string& Name) {
-    ExportFrames(Document(Scene), Name, Settings, TExportProgress{});
+    TGifWriter writer;
+    ExportFrames(Document(Scene), writer, Name, Settings, TExportProgress{});
 }
 
 void Export(benchmark::State& State, const TScene& Scene, const TFrameExportSettings& Settings) {

@@ -3,6 +3,8 @@
 #include "editor/forms/gifform.h"
 
 #include "editor/forms/gifformglyphs.h"
+#include "editor/model/effectstransition.h"
+#include "editor/model/exportkinds.h"
 #include "toolkit/widgets/BindHandler.h"
 
 TMobrelForm* MobrelForm = nullptr;
@@ -24,6 +26,14 @@ int GlyphLeft(int Column) {
 }
 int GlyphTop(int Row) {
     return 16 + Row * (GlyphButtonSize + 2);
+}
+
+// The items of a list built from a table of kinds, in the table's order.
+template <class TRow, std::size_t Count> std::vector<std::string> Captions(const TRow (&Rows)[Count]) {
+    std::vector<std::string> captions;
+    for (const TRow& row : Rows)
+        captions.emplace_back(row.Caption);
+    return captions;
 }
 
 } // namespace
@@ -236,17 +246,14 @@ void TMobrelForm::CreatePanel2() {
     Label7 = FParts.MakeLabel("Label7", GroupBox4, 6, 130, "減色設定");
     colorb = FParts.Make<TComboBox>("colorb", GroupBox4);
     colorb->SetBounds(62, 126, 74, 22);
-    colorb->SetItems({"デイザ", "256色", "128色", "64色", "32色", "16色", "8色"});
+    colorb->SetItems(Captions(ColorReductions));
     Label12 = FParts.MakeLabel("Label12", GroupBox4, 6, 156, "透過属性");
     Shape2 = MakeSwatch(FParts, "Shape2", GroupBox4, 114, 152, clWhite, "GIF保存時の透過色を設定します");
 
     GroupBox6 = MakeGroupBox(FParts, "GroupBox6", ScrollBox3, TRect{2, 180, 146, 252}, "エフェクト実行");
     effectbox = FParts.Make<TComboBox>("effectbox", GroupBox6);
     effectbox->SetBounds(6, 18, 130, 22);
-    effectbox->SetItems({"ブラインド横", "ブラインド縦", "スライド横１", "スライド横２", "スライド縦１",
-                         "スライド縦２", "オーバーラップ", "回転", "拡縮", "モザイク", "センターワープ横１",
-                         "センターワープ横２", "センターワープ縦１", "センターワープ縦２", "スクロール横",
-                         "スクロール縦"});
+    effectbox->SetItems(Captions(EffectKinds));
     BitBtn17 = MakeGlyphButton(FParts, "BitBtn17", GroupBox6, 0, 1, "▽", EffectGlyphColor, "フェードアウト");
     BitBtn18 = MakeGlyphButton(FParts, "BitBtn18", GroupBox6, 1, 1, "△", EffectGlyphColor, "フェードイン");
 
@@ -255,7 +262,10 @@ void TMobrelForm::CreatePanel2() {
     kakudaibtn->SetBounds(6, 16, 100, 64);
     kakudaibtn->SetCaption("拡大");
     kakudaibtn->SetColumns(2);
-    kakudaibtn->SetItems({"X1", "X2", "X3", "X4"});
+    std::vector<std::string> zooms;
+    for (int zoom = 1; zoom <= MaxZoomFactor; ++zoom)
+        zooms.push_back(std::string("X").append(std::to_string(zoom)));
+    kakudaibtn->SetItems(zooms);
     kakudaibtn->SetItemIndex(0);
     kakudaibtn->SetHint("拡大率を指定します");
     BitBtn14 = MakeGlyphButton(FParts, "BitBtn14", GroupBox5, 5, 1, "▶", EffectGlyphColor, "テスト表示");
@@ -314,8 +324,8 @@ void TMobrelForm::CreateDialogs() {
     OpenPictureDialog1->Filter = "BMP,JPEG (*.bmp;*.jpg)|*.bmp;*.jpg";
     OpenPictureDialog1->Options = ofHideReadOnly | ofAllowMultiSelect;
     SaveDialog1 = FParts.Make<TSaveDialog>("SaveDialog1");
-    SaveDialog1->DefaultExt = "gif;bmp;avi";
-    SaveDialog1->Filter = "ｱﾆﾒｰｼｮﾝGIF|*.gif|静止画GIF|*.gif|BMP連番保存|*.bmp|BMP単一保存|*.bmp|AVI|*.avi";
+    SaveDialog1->DefaultExt = ExportDefaultExt();
+    SaveDialog1->Filter = ExportFilter();
     SaveDialog1->Options = ofHideReadOnly | ofOverwritePrompt;
     SaveDialog2 = FParts.Make<TSaveDialog>("SaveDialog2");
     SaveDialog2->DefaultExt = "sct";

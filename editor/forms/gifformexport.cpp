@@ -1,12 +1,23 @@
 // The save command: the output kind from the save dialog, the export with the window's
 // settings, and the editing controls held off while it runs.
 #include <filesystem>
+#include <iterator>
 
 #include "editor/model/frameexport.h"
 #include "editor/forms/gifform.h"
 #include "imagelib/KvDIB.h"
 #include "toolkit/widgets/MessageBoxes.h"
 #include "toolkit/widgets/ScopeGuards.h"
+
+namespace {
+
+// The save dialog lists the export kinds in their order; any other entry is no kind.
+const TExportKind* ChosenExportKind(int FilterIndex) {
+    if (FilterIndex < 1 || FilterIndex > static_cast<int>(std::size(ExportKinds))) return nullptr;
+    return &ExportKinds[FilterIndex - 1];
+}
+
+} // namespace
 
 void TMobrelForm::BitBtn5Click(TObject*) {
     if (!SaveDialog1->Execute()) return;
@@ -16,27 +27,13 @@ void TMobrelForm::BitBtn5Click(TObject*) {
     Repaint();
     score->SetFocus();
     const TControlsHeldOff heldOff{ScrollBox2, ScrollBox1, GroupBox6, GroupBox4, BitBtn14, score, cast};
-    const int kind = SaveDialog1->FilterIndex;
-    const std::string name = ExportTargetName(chosen, kind);
-    switch (kind) {
-    case 1:
-        ExportFrames(name, emAnimatedGif);
-        break;
-    case 2:
-        ExportFrames(name, emStillGif);
-        break;
-    case 3:
-        ExportFrames(name, emBmpSequence);
-        break;
-    case 4:
-        ExportFrames(name, emSingleBmp);
-        break;
-    case 5:
+    const TExportKind* kind = ChosenExportKind(SaveDialog1->FilterIndex);
+    if (kind == nullptr) return;
+    const std::string name = ExportTargetName(chosen, *kind);
+    if (kind->Mode)
+        ExportFrames(name, *kind->Mode);
+    else
         ExportAvi(name);
-        break;
-    default:
-        break;
-    }
 }
 
 void TMobrelForm::ExportFrames(const std::string& FileName, int Mode) {
@@ -53,7 +50,7 @@ void TMobrelForm::ExportFrames(const std::string& FileName, int Mode) {
         .SetPosition = [this](int Position) { ProgressBar1->SetPosition(Position); },
     };
     const TProgressReset reset(*ProgressBar1);
-    if (!::ExportFrames(Document(), FileName, settings, progress)) {
+    if (!::ExportFrames(Document(), GifWriter, FileName, settings, progress)) {
         ShowMessage("データがありません");
         return;
     }

@@ -1,5 +1,5 @@
 // The GIF writers as the main window runs them: with the loop count, the common palette box
-// and the colour choice read from the window.
+// and the colour choice read from the window, through the writer the export uses.
 #include "editor/forms/gifform.h"
 
 TGifOutputSettings TMobrelForm::GifOutputSettings() const {

@@ -246,20 +246,6 @@ private:
     const int FHeight;
 };
 
-bool MeasuresHeight(TEffectKind Kind) {
-    switch (Kind) {
-    case ekBlindsH:
-    case ekSlideV1:
-    case ekSlideV2:
-    case ekCenterWarpV1:
-    case ekCenterWarpV2:
-    case ekScrollV:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void Report(const std::function<void(int)>& Step, int Value) {
     if (Step) Step(Value);
 }
@@ -324,7 +310,9 @@ void MakeEffectCasts(TEditorDocument& Document, int Kind, bool Reversed, const T
         run.Origin = TPoint{centre.X - source.GetWidth() / 2, centre.Y - source.GetHeight() / 2};
     }
 
-    const int measure = MeasuresHeight(kind) ? source.GetHeight() : source.GetWidth();
+    // Kinds without bands do not use Q.
+    const bool byHeight = EffectKinds[kind].Measure == TEffectMeasure::Height;
+    const int measure = byHeight ? source.GetHeight() : source.GetWidth();
     run.Q = (measure + steps - 1) / steps;
     Report(Progress.SetMax, steps);
 

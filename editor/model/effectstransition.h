@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 
 #include "editor/model/effects.h"
 
@@ -25,7 +26,47 @@ enum TEffectKind {
     ekScrollH,
     ekScrollV
 };
-constexpr int EffectKindCount = 16;
+// Counted up to the last kind: one added after it moves this bound, and then needs its row in
+// the table below.
+constexpr int EffectKindCount = ekScrollV + 1;
+
+// The side of the picture a kind's bands are counted on; kinds without bands have none.
+enum class TEffectMeasure { None, Width, Height };
+
+struct TEffectKindInfo {
+    TEffectKind Kind;
+    // The effect list's item.
+    const char* Caption;
+    TEffectMeasure Measure;
+};
+
+// Every kind once, in the order of TEffectKind.
+inline constexpr TEffectKindInfo EffectKinds[] = {
+    {ekBlindsH, "ブラインド横", TEffectMeasure::Height},
+    {ekBlindsV, "ブラインド縦", TEffectMeasure::Width},
+    {ekSlideH1, "スライド横１", TEffectMeasure::Width},
+    {ekSlideH2, "スライド横２", TEffectMeasure::Width},
+    {ekSlideV1, "スライド縦１", TEffectMeasure::Height},
+    {ekSlideV2, "スライド縦２", TEffectMeasure::Height},
+    {ekOverlap, "オーバーラップ", TEffectMeasure::None},
+    {ekRotate, "回転", TEffectMeasure::None},
+    {ekZoom, "拡縮", TEffectMeasure::None},
+    {ekMosaic, "モザイク", TEffectMeasure::None},
+    {ekCenterWarpH1, "センターワープ横１", TEffectMeasure::Width},
+    {ekCenterWarpH2, "センターワープ横２", TEffectMeasure::Width},
+    {ekCenterWarpV1, "センターワープ縦１", TEffectMeasure::Height},
+    {ekCenterWarpV2, "センターワープ縦２", TEffectMeasure::Height},
+    {ekScrollH, "スクロール横", TEffectMeasure::Width},
+    {ekScrollV, "スクロール縦", TEffectMeasure::Height},
+};
+
+constexpr bool EffectKindsInOrder() {
+    for (int i = 0; i < EffectKindCount; ++i)
+        if (EffectKinds[i].Kind != i) return false;
+    return true;
+}
+static_assert(std::size(EffectKinds) == EffectKindCount, "one row for every kind");
+static_assert(EffectKindsInOrder(), "each kind in its own place");
 
 // Where a run shows how far it has come: SetMax once with the number of steps, SetPosition
 // after each picture, and 0 when the run ends. Either may be empty.

@@ -11,7 +11,6 @@
 #include "editor/model/framechanges.h"
 #include "imagelib/KvDIB.h"
 #include "toolkit/graphics/Exceptions.h"
-#include "toolkit/graphics/FilePaths.h"
 
 int LastExportFrame(const TEditorDocument& Document) {
     int last = 0;
@@ -24,28 +23,6 @@ int LastExportFrame(const TEditorDocument& Document) {
             }
     }
     return last;
-}
-
-int ExportColorDepth(int ColorChoice) {
-    if (ColorChoice <= 0) return HalftoneDepth;
-    return 9 - std::min(ColorChoice, 6);
-}
-
-std::string ExportTargetName(const std::string& Chosen, int FilterIndex) {
-    const std::size_t dot = ExtensionDot(Chosen);
-    const bool hasDot = dot != std::string::npos;
-    switch (FilterIndex) {
-    case 1:
-    case 2:
-        return hasDot ? Chosen : Chosen + ".gif";
-    case 3:
-    case 4:
-        return hasDot ? Chosen.substr(0, dot) : Chosen;
-    case 5:
-        return hasDot ? Chosen : Chosen + ".avi";
-    default:
-        return Chosen;
-    }
 }
 
 void ComposeExportFrame(const TEditorDocument& Document, int Frame, TKvDIB& Work) {
@@ -68,9 +45,9 @@ namespace {
 // and the frames kept for it.
 class TFrameExporter {
 public:
-    TFrameExporter(const TEditorDocument& Document, const TFrameExportSettings& Settings,
+    TFrameExporter(const TEditorDocument& Document, TGifWriter& Writer, const TFrameExportSettings& Settings,
                    const TExportProgress& Progress)
-        : FDocument(Document), FSettings(Settings), FProgress(Progress),
+        : FDocument(Document), FGifWriter(Writer), FSettings(Settings), FProgress(Progress),
           FDepth(ExportColorDepth(Settings.Gif.ColorChoice)),
           FCommonPalette(Settings.Gif.CommonPalette && FDepth != HalftoneDepth) {
         if (Settings.Mode < emAnimatedGif || Settings.Mode > emSingleBmp) throw ERangeError(SRangeError);
@@ -251,6 +228,7 @@ private:
     }
 
     const TEditorDocument& FDocument;
+    TGifWriter& FGifWriter;
     const TFrameExportSettings& FSettings;
     const TExportProgress& FProgress;
     const int FDepth;
@@ -265,7 +243,6 @@ private:
     // The BMP files, put on the disk together once the last is written; those written
     // before a failure are put in place when the export ends with it.
     TSaveBatch FBmpFiles;
-    TGifWriter FGifWriter;
     TColorQuantizer FQuantizer;
     std::unique_ptr<TComposedFrames> FComposed;
     std::vector<std::uint8_t> FPainted;
@@ -273,10 +250,10 @@ private:
 
 } // namespace
 
-bool ExportFrames(const TEditorDocument& Document, const std::string& Name,
+bool ExportFrames(const TEditorDocument& Document, TGifWriter& Writer, const std::string& Name,
                   const TFrameExportSettings& Settings, const TExportProgress& Progress) {
     if (Document.CanvasBitmap == nullptr) return false;
-    TFrameExporter exporter(Document, Settings, Progress);
+    TFrameExporter exporter(Document, Writer, Settings, Progress);
     exporter.Run(Name);
     return true;
 }

@@ -8,14 +8,10 @@
 #include <string>
 
 #include "editor/model/effects.h"
+#include "editor/model/exportkinds.h"
 #include "gif/gifwrite.h"
 
 class TKvDIB;
-
-enum TExportMode { emAnimatedGif = 0, emBmpSequence = 1, emStillGif = 2, emSingleBmp = 3 };
-
-// The colour depth that stands for the halftone reduction.
-constexpr int HalftoneDepth = 9;
 
 // The output choices of the main window.
 struct TFrameExportSettings {
@@ -40,14 +36,6 @@ struct TExportProgress {
 
 // The highest frame with a set cell in a channel that has casts; 0 when there is none.
 int LastExportFrame(const TEditorDocument& Document);
-// Bits per pixel of the reduced output for an item of the colour choice ("デイザ", "256色" ..
-// "8色"): HalftoneDepth for -1 and 0, else 8 down to 3.
-int ExportColorDepth(int ColorChoice);
-
-// The file the save dialog's choice is written as. GIF and AVI names get their extension when
-// the file name has no "."; BMP names are cut before the file name's first ".", leaving the
-// stem that frame numbers follow. Only the file-name part is searched, never the folders.
-std::string ExportTargetName(const std::string& Chosen, int FilterIndex);
 
 // Work := frame Frame as it is output: the main image's size, no margin, channels 0..9 drawn
 // on it in order, 24 bits per pixel.
@@ -57,7 +45,8 @@ void ComposeExportFrame(const TEditorDocument& Document, int Frame, TKvDIB& Work
 TKvDIB& DrawCastOnDIB(const TEditorDocument& Document, TKvDIB& Dib, TGraphic& Cast, TPoint Position);
 
 // Writes the output Settings.Mode asks for: Name is the whole file name of a GIF and the stem
-// of BMP files. False, with nothing written, when there is no main image. Every file is
-// written whole or not at all; a failure raises and ends the export.
-bool ExportFrames(const TEditorDocument& Document, const std::string& Name,
+// of BMP files. A GIF is written through Writer, which keeps its first frame's palette
+// afterwards. False, with nothing written, when there is no main image. Every file is written
+// whole or not at all; a failure raises and ends the export.
+bool ExportFrames(const TEditorDocument& Document, TGifWriter& Writer, const std::string& Name,
                   const TFrameExportSettings& Settings, const TExportProgress& Progress);

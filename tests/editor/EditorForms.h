@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/forms/editorforms.h"
 #include "editor/forms/gifform.h"
 #include "editor/forms/gifview.h"
 #include "editor/forms/ngform.h"
@@ -43,14 +44,8 @@ protected:
             qunsetenv("XDG_CONFIG_HOME");
     }
 
-    // The program block's creation of the windows.
-    void CreateForms() {
-        Application->CreateForm(MobrelForm);
-        Application->CreateForm(newform);
-        Application->CreateForm(scoreform);
-        Application->CreateForm(transfrm);
-        Application->CreateForm(viewform);
-    }
+    // The windows as the program creates them.
+    void CreateForms() { CreateEditorForms(); }
 
     TEditorDocument& Doc() { return MobrelForm->Document(); }
 

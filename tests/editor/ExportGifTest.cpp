@@ -3,6 +3,7 @@
 // file. The export's own rules are tested with the model.
 #include "ExportTestSupport.h"
 
+#include "editor/model/frameexport.h"
 #include "gif/colorquant.h"
 #include "imagelib/KvDIB.h"
 
@@ -206,6 +207,26 @@ TEST_F(ExportGifTest, CommonPaletteOfFewColoursReducesEveryFrameThroughOnePalett
     EXPECT_EQ(PlayGif(gif), expected);
 }
 
+// Each quantising item of the colour choice reduces a picture of many colours to as many as
+// its caption names.
+TEST_F(ExportGifTest, EachColourItemReducesToTheColoursItNames) {
+    MakeMainImage(48, 32, White);
+    TCanvas* canvas = Doc().MainImage->Canvas();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+            canvas->SetPixels(x, y, RGB(std::uint8_t(5 * x), std::uint8_t(8 * y), std::uint8_t(255 - 5 * x)));
+    Doc().RebuildCanvas();
+    const std::pair<const char*, int> items[] = {{"256色", 256}, {"128色", 128}, {"64色", 64},
+                                                 {"32色", 32},   {"16色", 16},   {"8色", 8}};
+    const std::vector<std::string> shown = form->colorb->GetItems();
+    for (const auto& [caption, count] : items) {
+        form->colorb->SetItemIndex(int(std::find(shown.begin(), shown.end(), caption) - shown.begin()));
+        const std::string name = std::to_string(count) + ".gif";
+        Save(name, 2);
+        EXPECT_EQ(DecodeFile(name).GlobalColorCount, count) << caption;
+    }
+}
+
 TEST_F(ExportGifTest, StillGifHoldsTheCurrentColumnsFrame) {
     MakeMovingScore();
     form->score->SetCol(4); // frame 3
@@ -228,12 +249,59 @@ TEST_F(ExportGifTest, StillGifHoldsTheCurrentColumnsFrame) {
     EXPECT_EQ(PlayGif(gif), ComposedFrames({149}));
 }
 
+// DrawCastOnDIB and the four GIF writers of the window are the export's own road: driven step
+// by step as the export drives them, they write the file the save command writes. The
+// writer the save command wrote through keeps the palette of its GIF's first frame.
+TEST_F(ExportGifTest, TheWindowsWritersWriteWhatTheSaveCommandWrites) {
+    MakeMovingScore();
+    form->colorb->SetItemIndex(0); // halftone: a frame is reduced on its own
+    form->CheckBox1->SetChecked(false);
+    form->score->SetCol(4); // frame 3
+    Save("still.gif", 2);
+
+    TKvDIB frame;
+    frame.Assign(Doc().MainImage.get());
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        TScoreChannel& channel = Doc().Channels[ch];
+        if (!channel.CellSet[3]) continue;
+        EXPECT_EQ(form->DrawCastOnDIB(&frame, channel.Cast(Doc().CastIndexAt(3, ch)), channel.Positions[3]),
+                  &frame);
+    }
+    frame.SetPixelFormat(kvpfHalfTone);
+    const int w = frame.GetWidth(), h = frame.GetHeight();
+    TMemoryStream gif;
+    form->WriteGifHeader(frame, gif, emStillGif);
+    form->WriteGifFrameHeader(frame, gif, -1, Doc().FrameWaits[3], 0, 0, w, h, emStillGif, false);
+    form->WriteGifImageData(frame, gif, 0, 0, w - 1, h - 1);
+    form->WriteGifTrailer(gif);
+    EXPECT_EQ(gif.Bytes(), ReadFileBytes(PathOf("still.gif")));
+
+    // Own palettes of 64 colours: the first frame's palette is no halftone one.
+    form->paletteall->SetChecked(false);
+    form->colorb->SetItemIndex(3);
+    Save("anim.gif", 1);
+    const TDecodedGif anim = DecodeFile("anim.gif");
+    const TGifGlobalPalette& kept = form->GifWriter.GifGlobalPalette;
+    ASSERT_EQ(anim.GlobalColorCount, 2 << ColorTableSizeCode(kept.Count));
+    for (int i = 0; i < kept.Count; ++i)
+        EXPECT_EQ(ToRgb(kept.Colors[i]), anim.GlobalColors[std::size_t(i)]) << i;
+}
+
 TEST_F(ExportGifTest, WithoutAMainImageNothingIsWritten) {
     Save("anim.gif", 1);
     EXPECT_EQ(Answers->MessageTexts(), std::vector<std::string>{"データがありません"});
     EXPECT_TRUE(FilesInFolder().isEmpty());
     EXPECT_TRUE(EditingEnabled());
     EXPECT_EQ(form->ProgressBar1->GetPosition(), 0);
+}
+
+// The save dialog's entries are the output kinds; an entry past them outputs nothing.
+TEST_F(ExportGifTest, AnEntryPastTheOutputKindsWritesNothing) {
+    MakeMovingScore();
+    Save("anim", 6);
+    EXPECT_TRUE(Answers->Messages().empty());
+    EXPECT_TRUE(FilesInFolder().isEmpty());
+    EXPECT_TRUE(EditingEnabled());
 }
 
 TEST_F(ExportGifTest, AFailedExportKeepsTheFileOfTheSameNameAndTheControlsEnabled) {

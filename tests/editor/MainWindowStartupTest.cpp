@@ -1,6 +1,7 @@
 // Start-up of the editor: the windows in their order, the main window's controls and the
 // document's start-up tables.
 #include <string>
+#include <vector>
 
 #include "EditorForms.h"
 
@@ -61,11 +62,20 @@ TEST_F(MainWindowStartupTest, StartsWithEmptyTablesAndDefaults) {
 TEST_F(MainWindowStartupTest, SetsUpTheControls) {
     CreateForms();
     TMobrelForm& form = *MobrelForm;
+    using TTexts = std::vector<std::string>;
+    EXPECT_EQ(form.colorb->GetItems(), (TTexts{"デイザ", "256色", "128色", "64色", "32色", "16色", "8色"}));
     EXPECT_EQ(form.colorb->GetItemIndex(), 1);
-    EXPECT_EQ(form.colorb->GetText(), "256色");
+    EXPECT_EQ(form.effectbox->GetItems(),
+              (TTexts{"ブラインド横", "ブラインド縦", "スライド横１", "スライド横２", "スライド縦１",
+                      "スライド縦２", "オーバーラップ", "回転", "拡縮", "モザイク", "センターワープ横１",
+                      "センターワープ横２", "センターワープ縦１", "センターワープ縦２", "スクロール横",
+                      "スクロール縦"}));
     EXPECT_EQ(form.effectbox->GetItemIndex(), 0);
-    EXPECT_EQ(form.effectbox->GetItems().size(), 16u);
+    EXPECT_EQ(form.kakudaibtn->GetItems(), (TTexts{"X1", "X2", "X3", "X4"}));
     EXPECT_EQ(form.kakudaibtn->GetItemIndex(), 0);
+    EXPECT_EQ(form.SaveDialog1->Filter,
+              "ｱﾆﾒｰｼｮﾝGIF|*.gif|静止画GIF|*.gif|BMP連番保存|*.bmp|BMP単一保存|*.bmp|AVI|*.avi");
+    EXPECT_EQ(form.SaveDialog1->DefaultExt, "gif;bmp;avi");
     EXPECT_TRUE(form.CheckBox1->GetChecked());
     EXPECT_TRUE(form.paletteall->GetChecked());
     EXPECT_FALSE(form.ssize->GetChecked());

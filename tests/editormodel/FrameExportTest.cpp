@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "DocumentFixture.h"
 #include "common/GifPlayback.h"
@@ -62,7 +63,7 @@ protected:
     // The animated GIF the export writes with Settings, as a decoder reads it.
     TDecodedGif ExportGif(const TFrameExportSettings& Settings) {
         const std::string name = Folder.filePath("anim.gif").toStdString();
-        EXPECT_TRUE(ExportFrames(Doc, name, Settings, {}));
+        EXPECT_TRUE(ExportFrames(Doc, Writer, name, Settings, {}));
         return DecodeGif(ReadFileBytes(name));
     }
 
@@ -97,6 +98,7 @@ protected:
     }
 
     QTemporaryDir Folder;
+    TGifWriter Writer;
 };
 
 } // namespace
@@ -127,17 +129,27 @@ TEST_F(FrameExportFixture, AMainImage65535PixelsWideIsExported) {
     EXPECT_EQ(65535, gif.Frames[0].Width);
 }
 
+namespace {
+
+// The save dialog's entries by their captions.
+const TExportKind& KindNamed(const std::string& Caption) {
+    for (const TExportKind& kind : ExportKinds)
+        if (kind.Caption == Caption) return kind;
+    throw std::invalid_argument(Caption);
+}
+
+} // namespace
+
 TEST(FrameExportSettings, TargetNamesLookForTheDotInTheFileNameOnly) {
-    EXPECT_EQ(ExportTargetName("/out/anim", 1), "/out/anim.gif");
-    EXPECT_EQ(ExportTargetName("/out/anim.gif", 1), "/out/anim.gif");
-    EXPECT_EQ(ExportTargetName("/out/anim.png", 2), "/out/anim.png");
-    EXPECT_EQ(ExportTargetName("/out.d/anim", 2), "/out.d/anim.gif");
-    EXPECT_EQ(ExportTargetName("/out.d/walk.bmp", 3), "/out.d/walk");
-    EXPECT_EQ(ExportTargetName("/out.d/walk.v2.bmp", 4), "/out.d/walk");
-    EXPECT_EQ(ExportTargetName("/out.d/walk", 3), "/out.d/walk");
-    EXPECT_EQ(ExportTargetName("/out.d/clip", 5), "/out.d/clip.avi");
-    EXPECT_EQ(ExportTargetName("clip.avi", 5), "clip.avi");
-    EXPECT_EQ(ExportTargetName("/out.d/x", 6), "/out.d/x");
+    EXPECT_EQ(ExportTargetName("/out/anim", KindNamed("ｱﾆﾒｰｼｮﾝGIF")), "/out/anim.gif");
+    EXPECT_EQ(ExportTargetName("/out/anim.gif", KindNamed("ｱﾆﾒｰｼｮﾝGIF")), "/out/anim.gif");
+    EXPECT_EQ(ExportTargetName("/out/anim.png", KindNamed("静止画GIF")), "/out/anim.png");
+    EXPECT_EQ(ExportTargetName("/out.d/anim", KindNamed("静止画GIF")), "/out.d/anim.gif");
+    EXPECT_EQ(ExportTargetName("/out.d/walk.bmp", KindNamed("BMP連番保存")), "/out.d/walk");
+    EXPECT_EQ(ExportTargetName("/out.d/walk.v2.bmp", KindNamed("BMP単一保存")), "/out.d/walk");
+    EXPECT_EQ(ExportTargetName("/out.d/walk", KindNamed("BMP連番保存")), "/out.d/walk");
+    EXPECT_EQ(ExportTargetName("/out.d/clip", KindNamed("AVI")), "/out.d/clip.avi");
+    EXPECT_EQ(ExportTargetName("clip.avi", KindNamed("AVI")), "clip.avi");
 }
 
 TEST_F(FrameExportFixture, CastDrawnOnAFrameLandsWhereTheCompositionPutsIt) {
@@ -211,7 +223,7 @@ TEST_F(FrameExportFixture, OnePixelImageWritesAnUnchangedLaterFrameAsItsPixel) {
     int max = -1;
     const TExportProgress progress{[&](int Max) { max = Max; },
                                    [&](int Position) { positions.push_back(Position); }};
-    ASSERT_TRUE(ExportFrames(Doc, name, TFrameExportSettings{}, progress));
+    ASSERT_TRUE(ExportFrames(Doc, Writer, name, TFrameExportSettings{}, progress));
     EXPECT_EQ(max, 1);
     // The histogram pass, back to 0, the output pass.
     EXPECT_EQ(positions, (std::vector<int>{0, 1, 0, 0, 1}));
