@@ -29,17 +29,17 @@ TEST_F(TextLightFormTest, RunWithDefaultsStartsTheLightLeftOfTheText) {
     const int width = MeasuredWidth();
     const int height = MeasuredHeight();
     Form1->Button1->Click();
-    ASSERT_TRUE(Rendered);
-    EXPECT_EQ(TextDIB->GetWidth(), width);
-    EXPECT_EQ(TextDIB->GetHeight(), height);
-    EXPECT_EQ(BaseDIB->GetWidth(), width);
-    EXPECT_EQ(LightDIB->GetWidth(), 52);
-    EXPECT_EQ(LightDIB->GetHeight(), 52);
-    EXPECT_EQ(LightX, -52);
-    EXPECT_EQ(LightY, (height - 52) / 2);
-    EXPECT_EQ(StepCount, 10);
-    EXPECT_EQ(LightStep, (width + 52) / 10);
-    EXPECT_EQ(Pixel(*TextDIB, TransPoint.X, TransPoint.Y), clBlack);
+    ASSERT_TRUE(Form1->Rendered);
+    EXPECT_EQ(Form1->TextDIB->GetWidth(), width);
+    EXPECT_EQ(Form1->TextDIB->GetHeight(), height);
+    EXPECT_EQ(Form1->BaseDIB->GetWidth(), width);
+    EXPECT_EQ(Form1->LightDIB->GetWidth(), 52);
+    EXPECT_EQ(Form1->LightDIB->GetHeight(), 52);
+    EXPECT_EQ(Form1->LightX, -52);
+    EXPECT_EQ(Form1->LightY, (height - 52) / 2);
+    EXPECT_EQ(Form1->StepCount, 10);
+    EXPECT_EQ(Form1->LightStep, (width + 52) / 10);
+    EXPECT_EQ(Pixel(*Form1->TextDIB, Form1->TransPoint.X, Form1->TransPoint.Y), clBlack);
     EXPECT_TRUE(Form1->Timer1->GetEnabled());
     EXPECT_FALSE(Form1->Button4->GetEnabled());
     // Centred in the preview box, which is wider than the text.
@@ -50,30 +50,30 @@ TEST_F(TextLightFormTest, RunWithDefaultsStartsTheLightLeftOfTheText) {
 TEST_F(TextLightFormTest, EachTickShowsAFrameAndMovesTheLightUntilItWraps) {
     Form1->Button1->Click();
     Form1->Timer1->SetEnabled(false);
-    const int step = LightStep;
-    const int width = TextDIB->GetWidth();
+    const int step = Form1->LightStep;
+    const int width = Form1->TextDIB->GetWidth();
     Form1->Timer1Timer(Form1->Timer1);
-    EXPECT_EQ(LightX, -52 + step);
+    EXPECT_EQ(Form1->LightX, -52 + step);
     TGraphic* shown = Form1->Image1->Picture()->GetGraphic();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Width(), width);
-    EXPECT_EQ(shown->Height(), TextDIB->GetHeight());
+    EXPECT_EQ(shown->Height(), Form1->TextDIB->GetHeight());
     // The light wraps on the tick that brings its left edge to the text's right edge.
-    LightX = width - step - 1;
+    Form1->LightX = width - step - 1;
     Form1->Timer1Timer(Form1->Timer1);
-    EXPECT_EQ(LightX, width - 1);
-    LightX = width - step;
+    EXPECT_EQ(Form1->LightX, width - 1);
+    Form1->LightX = width - step;
     Form1->Timer1Timer(Form1->Timer1);
-    EXPECT_EQ(LightX, -52);
+    EXPECT_EQ(Form1->LightX, -52);
 }
 
 TEST_F(TextLightFormTest, TheTimerRunsThePreviewOnTheEventLoop) {
     Form1->Button1->Click();
     QElapsedTimer clock;
     clock.start();
-    while (LightX == -52 && clock.elapsed() < 2000)
+    while (Form1->LightX == -52 && clock.elapsed() < 2000)
         Application->ProcessMessages();
-    EXPECT_NE(LightX, -52);
+    EXPECT_NE(Form1->LightX, -52);
     EXPECT_NE(Form1->Image1->Picture()->GetGraphic(), nullptr);
 }
 
@@ -89,11 +89,11 @@ TEST_F(TextLightFormTest, StopAndResumeToggleTheTimerAndSaving) {
 
 TEST_F(TextLightFormTest, EmptyTextRendersNothingAndTheTimerStops) {
     Form1->Button1->Click();
-    const int width = TextDIB->GetWidth();
+    const int width = Form1->TextDIB->GetWidth();
     Form1->Edit1->SetText("");
     Form1->kage->Click(); // re-renders: the text is gone
-    EXPECT_FALSE(Rendered);
-    EXPECT_EQ(TextDIB->GetWidth(), width) << "the old picture stays";
+    EXPECT_FALSE(Form1->Rendered);
+    EXPECT_EQ(Form1->TextDIB->GetWidth(), width) << "the old picture stays";
     Form1->Timer1Timer(Form1->Timer1);
     EXPECT_FALSE(Form1->Timer1->GetEnabled());
     Form1->Button3->Click();
@@ -110,14 +110,14 @@ TEST_F(TextLightFormTest, TooManyFramesPerPassStopsWithAMessageAndResumesInPlace
     ASSERT_LT(MeasuredWidth() + 10, 200);
     Form1->Button1->Click();
     EXPECT_EQ(Answers->MessageTexts(), std::vector<std::string>{"表示間隔が狭すぎます"});
-    EXPECT_EQ(LightStep, 0);
+    EXPECT_EQ(Form1->LightStep, 0);
     EXPECT_FALSE(Form1->Timer1->GetEnabled());
     EXPECT_FALSE(Form1->Button4->GetEnabled());
     // Resumed, the light stays just left of the text.
     Form1->Button3->Click();
     EXPECT_TRUE(Form1->Timer1->GetEnabled());
     Form1->Timer1Timer(Form1->Timer1);
-    EXPECT_EQ(LightX, -10);
+    EXPECT_EQ(Form1->LightX, -10);
 }
 
 // The render fails under the busy cursor, which is given back before the error shows.
@@ -126,7 +126,7 @@ TEST_F(TextLightFormTest, MarginLeavingNoPixelsShowsTheLibraryError) {
     Form1->SpinEdit5->SetValue(-MeasuredWidth());
     Form1->Button1->Click();
     EXPECT_EQ(Screen->GetCursor(), crDefault);
-    EXPECT_FALSE(Rendered);
+    EXPECT_FALSE(Form1->Rendered);
     EXPECT_FALSE(Form1->Timer1->GetEnabled());
     EXPECT_EQ(Answers->MessageTexts(), std::vector<std::string>{"TKvDIB.SetWidth: Invalid Width"});
 }
@@ -148,11 +148,11 @@ TEST_F(TextLightFormTest, TextColourSwatchRendersTextAndLightInTheNewColour) {
         }
     EXPECT_GT(red, 50);
     EXPECT_EQ(black, 0);
-    EXPECT_TRUE(HasColor(*TextDIB, clRed));
-    EXPECT_FALSE(HasColor(*TextDIB, clBlack));
-    EXPECT_EQ(Pixel(*TextDIB, TransPoint.X, TransPoint.Y), clRed);
-    EXPECT_EQ(Pixel(*LightDIB, 0, 0), clRed);
-    EXPECT_EQ(Pixel(*BaseDIB, 0, 0), clRed);
+    EXPECT_TRUE(HasColor(*Form1->TextDIB, clRed));
+    EXPECT_FALSE(HasColor(*Form1->TextDIB, clBlack));
+    EXPECT_EQ(Pixel(*Form1->TextDIB, Form1->TransPoint.X, Form1->TransPoint.Y), clRed);
+    EXPECT_EQ(Pixel(*Form1->LightDIB, 0, 0), clRed);
+    EXPECT_EQ(Pixel(*Form1->BaseDIB, 0, 0), clRed);
 
     Answers->CancelDialog(ikColorDialog);
     Form1->Shape1MouseDown(Form1->Shape1, mbLeft, 0, 0, 0);
@@ -163,27 +163,27 @@ TEST_F(TextLightFormTest, OtherSwatchesRenderOnlyWhatTheyColour) {
     Form1->Button1->Click();
     Answers->ChooseColor(clYellow);
     Form1->Shape2MouseDown(Form1->Shape2, mbLeft, 0, 0, 0);
-    EXPECT_EQ(Pixel(*LightDIB, 26, 26), clYellow);
+    EXPECT_EQ(Pixel(*Form1->LightDIB, 26, 26), clYellow);
 
     // The running preview shows a new render from the next tick on.
     Form1->Timer1Timer(Form1->Timer1);
     Answers->ChooseColor(clGreen);
     Form1->Shape3MouseDown(Form1->Shape3, mbLeft, 0, 0, 0);
-    EXPECT_EQ(Pixel(*TextDIB, 0, 0), clGreen);
+    EXPECT_EQ(Pixel(*Form1->TextDIB, 0, 0), clGreen);
     Form1->Timer1Timer(Form1->Timer1);
     EXPECT_EQ(Form1->Image1->Canvas()->GetPixels(0, 0), clGreen);
 
     // The shadow colour waits for the shadow to be switched on.
     Answers->ChooseColor(clPurple);
     Form1->Shape4MouseDown(Form1->Shape4, mbLeft, 0, 0, 0);
-    EXPECT_FALSE(HasColor(*TextDIB, clPurple));
+    EXPECT_FALSE(HasColor(*Form1->TextDIB, clPurple));
     Form1->kage->Click();
-    EXPECT_TRUE(HasColor(*TextDIB, clPurple));
+    EXPECT_TRUE(HasColor(*Form1->TextDIB, clPurple));
 }
 
 TEST_F(TextLightFormTest, FontChoiceSetsTheLightSizeAndWaitsForTheNextRender) {
     Form1->Button1->Click();
-    const int width = TextDIB->GetWidth();
+    const int width = Form1->TextDIB->GetWidth();
     TFont chosen;
     chosen.Name = "ＭＳ ゴシック";
     chosen.SetSize(20);
@@ -193,17 +193,17 @@ TEST_F(TextLightFormTest, FontChoiceSetsTheLightSizeAndWaitsForTheNextRender) {
     EXPECT_EQ(Form1->Edit1->GetFont().Name, "ＭＳ ゴシック");
     EXPECT_EQ(Form1->Edit1->GetFont().Color, clBlack) << "the text colour stays the swatch's";
     EXPECT_EQ(Form1->SpinEdit2->GetValue(), 40);
-    EXPECT_EQ(TextDIB->GetWidth(), width);
+    EXPECT_EQ(Form1->TextDIB->GetWidth(), width);
     Form1->Button1->Click();
-    EXPECT_EQ(LightDIB->GetWidth(), 40);
-    EXPECT_EQ(TextDIB->GetWidth(), MeasuredWidth());
+    EXPECT_EQ(Form1->LightDIB->GetWidth(), 40);
+    EXPECT_EQ(Form1->TextDIB->GetWidth(), MeasuredWidth());
 }
 
 TEST_F(TextLightFormTest, SquareLightIsAsHighAsTheText) {
     Form1->grdstyle->SetItemIndex(1);
     Form1->Button1->Click();
-    EXPECT_EQ(LightDIB->GetHeight(), MeasuredHeight());
-    EXPECT_EQ(LightY, 0);
+    EXPECT_EQ(Form1->LightDIB->GetHeight(), MeasuredHeight());
+    EXPECT_EQ(Form1->LightY, 0);
 }
 
 TEST_F(TextLightFormTest, TheWindowShowsAllItsControlsAndTextsWhole) {
