@@ -159,16 +159,21 @@ TEST_F(TextLightFormTest, EachTickShowsAFrameAndMovesTheLightUntilItWraps) {
     Form1->Timer1->SetEnabled(false);
     const int step = Form1->LightStep;
     const int width = Form1->TextDIB->GetWidth();
-    ASSERT_NE(Form1->LightY, 0);
-    TBitmap text, expected;
-    MakeTextLayer(text, *Form1->TextDIB, Form1->TransPoint);
-    ComposeLightFrame(expected, text, *Form1->BaseDIB, *Form1->LightDIB, -52, Form1->LightY, clBlack);
     Form1->Timer1Timer(Form1->Timer1);
     EXPECT_EQ(Form1->LightX, -52 + step);
     TGraphic* shown = Form1->Image1->Picture()->GetGraphic();
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->Width(), width);
     ASSERT_EQ(shown->Height(), Form1->TextDIB->GetHeight());
+
+    // The light over the middle of the letters, reaching above and below them.
+    ASSERT_LT(Form1->LightY, 0);
+    const int middle = width / 2 - 26;
+    TBitmap text, expected;
+    MakeTextLayer(text, *Form1->TextDIB, Form1->TransPoint);
+    ComposeLightFrame(expected, text, *Form1->BaseDIB, *Form1->LightDIB, middle, Form1->LightY, clBlack);
+    Form1->LightX = middle;
+    Form1->Timer1Timer(Form1->Timer1);
     int differing = 0;
     for (int y = 0; y < expected.Height(); ++y)
         for (int x = 0; x < width; ++x)
