@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "BenchReport.h"
-#include "textlight/vantacor.h"
+#include "textlight/forms/vantacor.h"
 #include "toolkit/widgets/Application.h"
 
 namespace {

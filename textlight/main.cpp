@@ -1,5 +1,5 @@
 // corvanta: the text-light generator, one window.
-#include "textlight/vantacor.h"
+#include "textlight/forms/vantacor.h"
 #include "toolkit/widgets/Application.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include "editor/model/scoreedit.h"
 #include "editor/model/scorefile.h"
 #include "tests/textlight/TextLightForm.h"
-#include "textlight/vantacorrender.h"
+#include "textlight/model/vantacorrender.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST_F(ExportTest, DefaultPassIsWrittenFieldByField) {
     EXPECT_EQ(Answers->MessageTexts(), std::vector<std::string>{"保存しました"});
     EXPECT_EQ(Answers->Log().front().File.Filter, "Palvenor scorefile|*.sct");
 
-    const std::int32_t m = StreamLength(*BaseDIB), l = StreamLength(*LightDIB), t = StreamLength(*TextDIB);
+    const std::int32_t m = StreamLength(*Form1->BaseDIB), l = StreamLength(*Form1->LightDIB),
+                       t = StreamLength(*Form1->TextDIB);
     ASSERT_EQ(file.size(), std::size_t(10 + m + l + t + TailSize));
     EXPECT_EQ(std::string(file.begin(), file.begin() + 10), "Palvenor36");
     // The three BMP files follow one another: base, light, text.
@@ -94,21 +95,22 @@ TEST_F(ExportTest, DefaultPassIsWrittenFieldByField) {
     EXPECT_EQ(file[10 + m + l], 'B');
     {
         TMemoryStream expected;
-        LightDIB->SaveToStream(expected);
+        Form1->LightDIB->SaveToStream(expected);
         EXPECT_EQ(std::memcmp(file.data() + 10 + m, expected.Memory(), std::size_t(l)), 0);
     }
 
     const TailBytes tail(file);
-    const int wl = LightDIB->GetWidth(), hl = LightDIB->GetHeight();
-    const int wt = TextDIB->GetWidth(), ht = TextDIB->GetHeight();
+    const int wl = Form1->LightDIB->GetWidth(), hl = Form1->LightDIB->GetHeight();
+    const int wt = Form1->TextDIB->GetWidth(), ht = Form1->TextDIB->GetHeight();
     for (int i = 0; i < 200; ++i) {
         const bool set = i < 10;
         ASSERT_EQ(tail.CellSet(0, i), set ? 1 : 0) << i;
         const TPoint light =
-            set ? TPoint{i * LightStep - wl + wl / 2 + 50, LightY + hl / 2 + 50} : TPoint{0, LightY};
+            set ? TPoint{i * Form1->LightStep - wl + wl / 2 + 50, Form1->LightY + hl / 2 + 50}
+                : TPoint{0, Form1->LightY};
         ASSERT_EQ(tail.Position(0, i), light) << i;
         ASSERT_EQ(tail.CellSet(1, i), set ? 1 : 0) << i;
-        const TPoint text = set ? TPoint{wt / 2 + 50, ht / 2 + 50} : TPoint{0, LightY};
+        const TPoint text = set ? TPoint{wt / 2 + 50, ht / 2 + 50} : TPoint{0, Form1->LightY};
         ASSERT_EQ(tail.Position(1, i), text) << i;
         ASSERT_EQ(tail.Wait(i), 0);
         ASSERT_EQ(tail.FramePoint(i), (TPoint{0, 0}));
@@ -117,7 +119,7 @@ TEST_F(ExportTest, DefaultPassIsWrittenFieldByField) {
         EXPECT_EQ(tail.CastTransparent(0, s), s == 0 ? 1 : 0);
         EXPECT_EQ(tail.CastTransparent(1, s), s == 0 ? 1 : 0);
         EXPECT_EQ(tail.KeyPoint(0, s), (TPoint{-1, 0}));
-        EXPECT_EQ(tail.KeyPoint(1, s), (s == 0 ? TransPoint : TPoint{-1, 0}));
+        EXPECT_EQ(tail.KeyPoint(1, s), (s == 0 ? Form1->TransPoint : TPoint{-1, 0}));
     }
     for (int ch = 2; ch < 10; ++ch)
         EXPECT_TRUE(tail.RecordsEqual(1, ch)) << ch;
@@ -130,13 +132,13 @@ TEST_F(ExportTest, FullPassSetsEveryFrame) {
     Form1->SpinEdit7->SetValue(200);
     Form1->Edit1->SetText(std::string(30, 'W'));
     RunAndStop();
-    ASSERT_GE(LightStep, 1);
+    ASSERT_GE(Form1->LightStep, 1);
     const TailBytes tail(Save());
     for (int ch = 0; ch < 10; ++ch)
         for (int i = 0; i < 200; ++i)
             ASSERT_EQ(tail.CellSet(ch, i), 1) << ch << "," << i;
     EXPECT_EQ(tail.Position(0, 199).X,
-              199 * LightStep - LightDIB->GetWidth() + LightDIB->GetWidth() / 2 + 50);
+              199 * Form1->LightStep - Form1->LightDIB->GetWidth() + Form1->LightDIB->GetWidth() / 2 + 50);
 }
 
 TEST_F(ExportTest, StandingLightWithOddWidthKeepsOnePlace) {
@@ -146,7 +148,7 @@ TEST_F(ExportTest, StandingLightWithOddWidthKeepsOnePlace) {
     Form1->Button1->Click(); // "表示間隔が狭すぎます"
     Form1->Button3->Click();
     Form1->Button3->Click();
-    ASSERT_EQ(LightStep, 0);
+    ASSERT_EQ(Form1->LightStep, 0);
     const TailBytes tail(Save());
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(tail.Position(0, i).X, 50 - 53 + 26) << i;
@@ -178,13 +180,14 @@ TEST_F(ExportTest, EveryFrameTheEditorComposesIsThePreviewFrame) {
         TEditorDocument document;
         TFileStream stream(Target(), fmOpenRead);
         ASSERT_TRUE(ReadScoreFile(stream, document).Accepted);
-        ASSERT_EQ(LastSetFrame(document), StepCount - 1);
+        ASSERT_EQ(LastSetFrame(document), Form1->StepCount - 1);
         TBitmap text;
-        MakeTextLayer(text, *TextDIB, TransPoint);
-        for (int frame = 0; frame < StepCount; ++frame) {
+        MakeTextLayer(text, *Form1->TextDIB, Form1->TransPoint);
+        for (int frame = 0; frame < Form1->StepCount; ++frame) {
             TBitmap preview;
-            ComposeLightFrame(preview, text, *BaseDIB, *LightDIB, frame * LightStep - LightDIB->GetWidth(),
-                              LightY, Form1->Shape1->GetBrush().Color);
+            ComposeLightFrame(preview, text, *Form1->BaseDIB, *Form1->LightDIB,
+                              frame * Form1->LightStep - Form1->LightDIB->GetWidth(), Form1->LightY,
+                              Form1->Shape1->GetBrush().Color);
             const std::unique_ptr<TBitmap> composed = document.ComposeOutputFrame(frame);
             ASSERT_EQ(composed->Width(), preview.Width());
             ASSERT_EQ(composed->Height(), preview.Height());

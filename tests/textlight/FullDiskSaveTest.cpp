@@ -32,7 +32,7 @@ TEST_P(FullDiskSaveTest, SavesTheWholeFileOrShowsTheErrorKeepingTheOldOne) {
             EXPECT_TRUE(disk.KeptOldContent("light.sct"));
     }
     EXPECT_EQ(disk.Entries(), std::vector<std::string>{"light.sct"}); // no temporary file left
-    EXPECT_TRUE(Rendered);
+    EXPECT_TRUE(Form1->Rendered);
     EXPECT_TRUE(Form1->Button4->GetEnabled());
 }
 

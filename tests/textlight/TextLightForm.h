@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "textlight/vantacor.h"
+#include "textlight/forms/vantacor.h"
 #include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/ScriptedAnswerer.h"
 

@@ -1,9 +1,5 @@
 // Saving the text light as a current-version score file.
-#include "textlight/vantacorexport.h"
-
-#include "textlight/vantacor.h"
-#include "toolkit/widgets/Application.h"
-#include "toolkit/widgets/MessageBoxes.h"
+#include "textlight/model/vantacorexport.h"
 
 namespace {
 
@@ -59,19 +55,4 @@ void WriteTextLightScore(TStream& Stream, TKvDIB& Base, TKvDIB& Light, TKvDIB& T
     tail.CastImageSizes[0] = WriteScorePicture(Stream, Light);
     tail.CastImageSizes[TextChannel * CastSlotCount] = WriteScorePicture(Stream, Text);
     WriteScoreTail(Stream, tail);
-}
-
-// The file is written whole to a temporary file and renamed over the target at the end, so
-// a failed save leaves any earlier file of that name as it was.
-void TForm1::Button4Click(TObject*) {
-    if (!Rendered) return;
-    if (!SaveDialog1->Execute()) return;
-    {
-        const TBusyCursor busy;
-        TFileStream file(SaveDialog1->GetFileName(), fmCreate);
-        WriteTextLightScore(file, *BaseDIB, *LightDIB, *TextDIB,
-                            TTextLightMotion{StepCount, LightStep, LightY, TransPoint});
-        file.Commit();
-    }
-    ShowMessage("保存しました");
 }

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "textlight/vantacorrender.h"
+#include "textlight/model/vantacorrender.h"
 
 namespace {
 

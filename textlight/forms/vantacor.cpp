@@ -1,29 +1,16 @@
 // The window's components and handlers: rendering from the controls, the run, stop and
-// resume of the preview, the font and colour choices.
-#include "textlight/vantacor.h"
+// resume of the preview, the font and colour choices, and the save as a score file.
+#include "textlight/forms/vantacor.h"
 
-#include "textlight/vantacorrender.h"
+#include "textlight/model/vantacorexport.h"
+#include "textlight/model/vantacorrender.h"
 #include "toolkit/widgets/Application.h"
 #include "toolkit/widgets/BindHandler.h"
 #include "toolkit/widgets/MessageBoxes.h"
 
 TForm1* Form1 = nullptr;
 
-std::unique_ptr<TKvDIB> TextDIB;
-std::unique_ptr<TKvDIB> LightDIB;
-std::unique_ptr<TKvDIB> BaseDIB;
-int LightX = 0;
-int LightY = 0;
-int LightStep = 0;
-int StepCount = 0;
-bool Rendered = false;
-TPoint TransPoint;
-
 namespace {
-
-// TextDIB as the preview frames draw it, made at the first tick after each render of the
-// text: every frame draws the same text.
-std::unique_ptr<TBitmap> TextLayer;
 
 // The band of controls between the text box and the preview.
 constexpr int BandTop = 113;
@@ -43,11 +30,8 @@ TForm1::TForm1() {
     BindHandlers();
 }
 
-// A window destroyed without closing (the end of the message loop) lets go of the pictures
-// too: they must not outlive the image library's storage.
 TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;
-    FreePictures();
 }
 
 void TForm1::CreateTextBox() {
@@ -168,15 +152,11 @@ void TForm1::FormCreate(TObject*) {
     TransPoint = TPoint{0, 0};
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) {
-    FreePictures();
-}
-
 // A tick after this point finds Rendered false and draws nothing.
-void TForm1::FreePictures() {
+void TForm1::FormClose(TObject*, TCloseAction&) {
     Timer1->SetEnabled(false);
     Rendered = false;
-    TextLayer.reset();
+    FTextLayer.reset();
     BaseDIB.reset();
     TextDIB.reset();
     LightDIB.reset();
@@ -200,7 +180,7 @@ void TForm1::RenderLight() {
 
 void TForm1::RenderText() {
     Rendered = false;
-    TextLayer.reset();
+    FTextLayer.reset();
     TTextStyle style;
     style.Text = Edit1->GetText();
     if (style.Text.empty()) return;
@@ -263,6 +243,21 @@ void TForm1::Button3Click(TObject*) {
     Button4->SetEnabled(running);
 }
 
+// The file is written whole to a temporary file and renamed over the target at the end, so
+// a failed save leaves any earlier file of that name as it was.
+void TForm1::Button4Click(TObject*) {
+    if (!Rendered) return;
+    if (!SaveDialog1->Execute()) return;
+    {
+        const TBusyCursor busy;
+        TFileStream file(SaveDialog1->GetFileName(), fmCreate);
+        WriteTextLightScore(file, *BaseDIB, *LightDIB, *TextDIB,
+                            TTextLightMotion{StepCount, LightStep, LightY, TransPoint});
+        file.Commit();
+    }
+    ShowMessage("保存しました");
+}
+
 bool TForm1::PickSwatchColor(TShape* Swatch) {
     if (!ColorDialog1->Execute()) return false;
     Swatch->SetBrushColor(ColorDialog1->Color);
@@ -299,12 +294,12 @@ void TForm1::Timer1Timer(TObject*) {
         Timer1->SetEnabled(false);
         return;
     }
-    if (!TextLayer) {
-        TextLayer = std::make_unique<TBitmap>();
-        MakeTextLayer(*TextLayer, *TextDIB, TransPoint);
+    if (!FTextLayer) {
+        FTextLayer = std::make_unique<TBitmap>();
+        MakeTextLayer(*FTextLayer, *TextDIB, TransPoint);
     }
     TBitmap frame;
-    ComposeLightFrame(frame, *TextLayer, *BaseDIB, *LightDIB, LightX, LightY, TextColor());
+    ComposeLightFrame(frame, *FTextLayer, *BaseDIB, *LightDIB, LightX, LightY, TextColor());
     Image1->Picture()->Assign(&frame);
     LightX = NextLightX(LightX, LightStep, TextDIB->GetWidth(), LightDIB->GetWidth());
     Image1->Repaint();

@@ -1,9 +1,7 @@
 // Rendering of the text light's pictures and of its preview frames.
-#include "textlight/vantacorrender.h"
+#include "textlight/model/vantacorrender.h"
 
 #include <cmath>
-
-#include "editor/model/effects.h"
 
 namespace {
 

@@ -17,17 +17,6 @@
 #include "toolkit/widgets/TextControls.h"
 #include "toolkit/widgets/Timer.h"
 
-// The pictures and the light's motion, shared by the handlers.
-extern std::unique_ptr<TKvDIB> TextDIB;  // background, shadow and text
-extern std::unique_ptr<TKvDIB> LightDIB; // the light sprite
-extern std::unique_ptr<TKvDIB> BaseDIB;  // a text-colour rectangle of TextDIB's size
-extern int LightX;                       // left edge of the light in frame coordinates
-extern int LightY;                       // top edge of the light
-extern int LightStep;                    // pixels the light moves per frame
-extern int StepCount;                    // frames per pass of the light
-extern bool Rendered;                    // text, light and base are rendered and consistent
-extern TPoint TransPoint;                // a text-colour pixel of TextDIB: the see-through colour
-
 class TForm1 : public TForm {
 public:
     TForm1();
@@ -71,6 +60,18 @@ public:
     TColorDialog* ColorDialog1;
     TSaveDialog* SaveDialog1;
 
+    // The pictures and the light's motion, shared by the handlers; made by FormCreate and
+    // let go of when the window closes.
+    std::unique_ptr<TKvDIB> TextDIB;  // background, shadow and text
+    std::unique_ptr<TKvDIB> LightDIB; // the light sprite
+    std::unique_ptr<TKvDIB> BaseDIB;  // a text-colour rectangle of TextDIB's size
+    int LightX = 0;                   // left edge of the light in frame coordinates
+    int LightY = 0;                   // top edge of the light
+    int LightStep = 0;                // pixels the light moves per frame
+    int StepCount = 0;                // frames per pass of the light
+    bool Rendered = false;            // text, light and base are rendered and consistent
+    TPoint TransPoint;                // a text-colour pixel of TextDIB: the see-through colour
+
     // Rendering from the current controls.
     void RenderLight();
     void RenderText();
@@ -101,12 +102,14 @@ private:
     void CreateSettings();
     void CreatePreview();
     void BindHandlers();
-    void FreePictures();
     TColor TextColor() const { return Shape1->GetBrush().Color; }
     // Runs the colour dialog; on confirmation the swatch takes its colour.
     bool PickSwatchColor(TShape* Swatch);
 
     TComponentOwner FParts;
+    // TextDIB as the preview frames draw it, made at the first tick after each render of the
+    // text: every frame draws the same text.
+    std::unique_ptr<TBitmap> FTextLayer;
 };
 
 extern TForm1* Form1;
