@@ -23,6 +23,7 @@ TGifReader::TGifReader(TFrameSetDocument& Document) : FDocument(Document) {
 TGifReader::TGifReader(TFrameSetDocument& Document, const std::uint8_t* Data, std::size_t Size)
     : TGifReader(Document) {
     GifFileData.WriteBuffer(Data, static_cast<std::int64_t>(Size));
+    GifFileData.SetPosition(0);
 }
 
 void TGifReader::ReadFile(const std::string& FileName) {

@@ -36,6 +36,22 @@ TEST_F(GifReaderTest, OlderVersionAndShortFilesFailAtTheSignature) {
     EXPECT_EQ(0, Doc.FrameCount);
 }
 
+TEST_F(GifReaderTest, EachStepSaysWhetherItDidItsWork) {
+    const TBytes whole = Animation(1).Trailer().Bytes();
+    TGifReader reader(Doc, whole.data(), whole.size());
+    int index = 0;
+    EXPECT_TRUE(reader.CheckGifSignature());
+    EXPECT_TRUE(reader.ReadScreenDescriptor());
+    EXPECT_TRUE(reader.ReadGifBlocks(index, {}));
+    EXPECT_EQ(1, Doc.FrameCount);
+    // Cut in the global table: the signature holds, the screen does not.
+    TGifReader cut(Doc, whole.data(), 20);
+    EXPECT_TRUE(cut.CheckGifSignature());
+    EXPECT_FALSE(cut.ReadScreenDescriptor());
+    TGifReader old(Doc, TGifBuilder("GIF87a").Bytes().data(), 6);
+    EXPECT_FALSE(old.CheckGifSignature());
+}
+
 TEST_F(GifReaderTest, CutScreenDescriptorOrGlobalTableFailsAtStageOne) {
     int index = 0;
     TBytes gif = TGifBuilder().Screen(10, 10, 16).Bytes();
