@@ -5,8 +5,9 @@
 void PrepareFrameBitmap(TBitmap& FrameBitmap, const TFrameEntry& Entry) {
     FrameBitmap.SetSize(Entry.Image->Width(), Entry.Image->Height());
     FrameBitmap.Canvas()->Draw(0, 0, Entry.Image.get());
-    // The transparent colour is the picture's colour at the point, as drawn.
-    SetKeyColor(FrameBitmap, Entry.Transparent && Entry.TransparentPoint.X >= 0, Entry.TransparentPoint);
+    // The transparent colour is the picture's colour at the point, as drawn; a frame without a
+    // point (X is NoTransparentPoint) names no colour and is drawn whole.
+    SetKeyColor(FrameBitmap, Entry.Transparent, Entry.TransparentPoint);
 }
 
 void DrawPlaybackFrame(const TFrameSetDocument& Document, TCanvas& Canvas, TBitmap& FrameBitmap, int Index,

@@ -157,6 +157,29 @@ TEST_F(SaveGifTest, AFrameOfThreeColoursUsesCodeSizeTwoUnderATableOfEight) {
               FrameHeader(0));
 }
 
+TEST_F(SaveGifTest, EveryTransparentFrameIsWrittenWithTheIndexAtItsPoint) {
+    // Pictures in one palette, as a reduction leaves them, whose indexes are stale.
+    TKvDIB picture(4, 2, 8, 8);
+    for (int x = 0; x < 4; ++x)
+        picture.SetPixels(x, 1, x + 2);
+    Append(picture);
+    Append(picture);
+    Append(picture);
+    Doc.GlobalColorCount = 8;
+    for (int i = 0; i < 3; ++i) {
+        TFrameEntry& frame = Doc.FrameList[std::size_t(i)];
+        frame.Transparent = i != 1;
+        frame.TransparentPoint = {i + 1, 1};
+        frame.TransparentIndex = 7;
+    }
+    SaveFrameSetGif(Doc, Path("out.gif"), {});
+    const TDecodedGif gif = DecodeGif(FileBytes(Path("out.gif")));
+    ASSERT_EQ(3u, gif.Frames.size());
+    EXPECT_EQ(3, gif.Frames[0].TransparentIndex);
+    EXPECT_EQ(NO_TRANSPARENT_COLOR, gif.Frames[1].TransparentIndex);
+    EXPECT_EQ(5, gif.Frames[2].TransparentIndex);
+}
+
 TEST_F(SaveGifTest, ATransparentFrameWithoutPointIsWrittenOpaque) {
     // No pixel had the old index; in the new palette it would knock out a real colour.
     auto picture = Stripes(4, 4, 2);
