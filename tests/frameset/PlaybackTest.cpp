@@ -120,18 +120,20 @@ TEST_F(PlaybackTest, DisposalTwoClearsTheFrameToTheBackground) {
     EXPECT_EQ(Color(1), At(seen[3], 6, 6)); // frame 0 again
 }
 
-// Frame 1 goes back to frame 0 drawn alone on a cleared picture.
+// Frame 1 goes back to frame 0 drawn alone on a cleared picture: what frame 1 drew beyond
+// frame 0 is gone.
 TEST_F(PlaybackTest, DisposalThreeRedrawsThePreviousFrame) {
     TGifBuilder gif;
     gif.Screen(8, 8, 256);
     gif.Control(0x04, 0, 0).Image(1, 1, 6, 6, TBytes(36, 1));
-    gif.Control(0x0C, 0, 0).Image(2, 2, 4, 4, TBytes(16, 2));
+    gif.Control(0x0C, 0, 0).Image(4, 4, 4, 4, TBytes(16, 2));
     gif.Control(0x04, 0, 0).Image(0, 0, 2, 2, TBytes(4, 3));
     OpenGif(gif.Bytes());
     const std::vector<QImage> seen = Play(3);
     ASSERT_EQ(3u, seen.size());
-    EXPECT_EQ(Color(2), At(seen[1], 3, 3));
-    EXPECT_EQ(Color(1), At(seen[2], 3, 3));
+    EXPECT_EQ(Color(2), At(seen[1], 5, 5));
+    EXPECT_EQ(Color(2), At(seen[1], 7, 7));
+    EXPECT_EQ(Color(1), At(seen[2], 5, 5));
     EXPECT_EQ(Color(3), At(seen[2], 0, 0));
     EXPECT_EQ(clWhite, At(seen[2], 7, 7));
 }
