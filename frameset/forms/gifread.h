@@ -40,7 +40,6 @@ public:
 
     // The frame set all commands work on; FormCreate starts it afresh.
     TFrameSetDocument& Document() { return FDocument; }
-    const TFrameSetDocument& Document() const { return FDocument; }
 
     // Blank picture of the screen size, the start of the editor view and of playback.
     std::unique_ptr<TBitmap> ScreenBitmap;
