@@ -24,12 +24,13 @@ void StartFrameSet() {
 // The frames' pictures, the screen and frame bitmaps and the view's picture.
 double FrameSetKeptMb() {
     TKeptPictures kept;
-    for (int i = 0; i < FrameCount; ++i) {
-        const TKvDIBInfos& infos = FrameList[std::size_t(i)].Image->InternalDIB->Infos;
+    const TFrameSetDocument& document = Form1->Document();
+    for (int i = 0; i < document.FrameCount; ++i) {
+        const TKvDIBInfos& infos = document.FrameList[std::size_t(i)].Image->InternalDIB->Infos;
         kept.Add(infos.Bits, infos.ImageSize);
     }
-    kept.AddBitmap(ScreenBitmap.get());
-    kept.AddBitmap(FrameBitmap.get());
+    kept.AddBitmap(Form1->ScreenBitmap.get());
+    kept.AddBitmap(Form1->FrameBitmap.get());
     kept.AddBitmap(Form1->Image1->Picture()->GetGraphic());
     return kept.Mb();
 }

@@ -32,9 +32,9 @@ std::string PathOf(const char* Name) {
 // The frames of the animation, each an 8-bit picture in a 3-3-2 palette, written as a GIF.
 std::string WriteAnimation(bool Dithered, int Width = FrameWidth, int Height = FrameHeight,
                            int Count = Frames) {
-    ClearFrames();
-    SourceScreenWidth = Width;
-    SourceScreenHeight = Height;
+    TFrameSetDocument document;
+    document.SourceScreenWidth = Width;
+    document.SourceScreenHeight = Height;
     for (const TFrame& frame : MakeFrames(Width, Height, Count, Dithered)) {
         TKvDIB picture(Width, Height, 8, 256);
         for (int i = 0; i < 256; ++i)
@@ -45,13 +45,12 @@ std::string WriteAnimation(bool Dithered, int Width = FrameWidth, int Height = F
                         DIBScanLine(picture.InternalDIB->Infos, y));
         TFrameSettings settings = BitmapFrameSettings(picture);
         settings.Delay = 10;
-        InsertFrame(FrameCount, settings, picture);
+        document.InsertFrame(document.FrameCount, settings, picture);
     }
     const std::string name =
         PathOf(Dithered ? (Count == Frames ? "dithered.gif" : "sequence.gif") : "flat.gif");
-    ReduceFrameColors(1, TFrameSetProgress{});
-    SaveFrameSetGif(name, TFrameSetProgress{});
-    ClearFrames();
+    ReduceFrameColors(document, 1, TFrameSetProgress{});
+    SaveFrameSetGif(document, name, TFrameSetProgress{});
     return name;
 }
 

@@ -60,19 +60,16 @@ const TGifFile& File(int Index) {
 // The whole load: every image decoded into a frame of the list.
 void BM_Reader(benchmark::State& State) {
     const TGifFile& file = File(int(State.range(0)));
-    CreateFrameSetState();
-    TGifReadContext context;
-    context.AddGif = [](int Index) { InsertFrame(Index, DecodedFrame, *DecodeImage); };
+    TFrameSetDocument document;
     const TWorkUsage usage;
     for (auto _ : State) {
-        ClearFrames();
+        document.ClearFrames();
         int index = 0;
-        if (ReadGifBytes(file.Bytes.data(), file.Bytes.size(), index, context) != NoLoadError)
+        if (ReadGifBytes(document, file.Bytes.data(), file.Bytes.size(), index, {}) != GifLoaded)
             throw std::runtime_error("reader");
-        benchmark::DoNotOptimize(FrameList[0].Image->InternalDIB->Infos.Bits);
+        benchmark::DoNotOptimize(document.FrameList[0].Image->InternalDIB->Infos.Bits);
     }
     usage.Report(State);
-    FreeFrameSetState();
     State.SetItemsProcessed(State.iterations() * file.Pixels);
     State.SetLabel(file.Name);
 }
@@ -122,38 +119,30 @@ const std::string& LargeFile() {
     return name;
 }
 
-// The open of the file: read from the disk, every image decoded into a frame of the list.
-void OpenLargeFile(const TGifReadContext& Context) {
-    ClearFrames();
+// The open of the file: read from the disk, every image decoded into a frame of the set.
+void OpenLargeFile(TFrameSetDocument& Document) {
+    Document.ClearFrames();
     int index = 0;
-    TGifReader reader;
+    TGifReader reader(Document);
     reader.ReadFile(LargeFile());
-    if (reader.ReadGifFileData(index, Context) != NoLoadError || FrameCount != 50)
+    if (reader.ReadGifFileData(index, {}) != GifLoaded || Document.FrameCount != 50)
         throw std::runtime_error("reader");
 }
 
-TGifReadContext FrameListContext() {
-    TGifReadContext context;
-    context.AddGif = [](int Index) { InsertFrame(Index, DecodedFrame, *DecodeImage); };
-    return context;
-}
-
 void BM_OpenFile(benchmark::State& State) {
-    CreateFrameSetState();
-    const TGifReadContext context = FrameListContext();
-    OpenLargeFile(context);
+    TFrameSetDocument document;
+    OpenLargeFile(document);
     const TWorkUsage usage;
     for (auto _ : State)
-        OpenLargeFile(context);
+        OpenLargeFile(document);
     usage.Report(State);
-    ClearFrames();
-    FreeFrameSetState();
 }
 
 // Of the open, the file's read into memory alone.
 void BM_ReadFile(benchmark::State& State) {
+    TFrameSetDocument document;
     for (auto _ : State) {
-        TGifReader reader;
+        TGifReader reader(document);
         reader.ReadFile(LargeFile());
     }
 }

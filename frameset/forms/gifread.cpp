@@ -34,7 +34,6 @@ TForm1::TForm1() {
 
 TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;
-    FreeFrameSetState();
 }
 
 void TForm1::CreateTopPanel() {
@@ -221,8 +220,13 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate(TObject*) {
-    CreateFrameSetState();
+    CustomColorSlot = 0;
+    FDocument = TFrameSetDocument();
     StringGrid1->SetCells(0, 0, "Frame");
+    FrameFocusRect = TRect{};
+    ScreenBitmap = std::make_unique<TBitmap>();
+    FrameBitmap = std::make_unique<TBitmap>();
+    Idle = true;
 }
 
 // While the set plays the window stays, without asking.
@@ -235,7 +239,9 @@ void TForm1::FormClose(TObject*, TCloseAction& Action) {
         Action = caNone;
         return;
     }
-    FreeFrameSetState();
+    FDocument.ClearFrames();
+    ScreenBitmap.reset();
+    FrameBitmap.reset();
 }
 
 void TForm1::FormResize(TObject*) {
@@ -255,7 +261,7 @@ void TForm1::Button6Click(TObject*) {
 
 // The copy never shows the focus outline.
 void TForm1::Button7Click(TObject*) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     const TBusyCursor busy;
     TCanvas* view = Image1->Canvas();
     view->DrawFocusRect(FrameFocusRect);

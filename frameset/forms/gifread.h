@@ -38,6 +38,20 @@ public:
     ~TForm1() override;
     std::string ClassName() const override { return "TForm1"; }
 
+    // The frame set all commands work on; FormCreate starts it afresh.
+    TFrameSetDocument& Document() { return FDocument; }
+
+    // Blank picture of the screen size, the start of the editor view and of playback.
+    std::unique_ptr<TBitmap> ScreenBitmap;
+    // One frame is drawn into it before it goes, colour-keyed, onto a view.
+    std::unique_ptr<TBitmap> FrameBitmap;
+    // The outline of the frame last drawn in the editor view.
+    TRect FrameFocusRect{};
+    // False only while the set is played; the editing handlers act only then.
+    bool Idle = true;
+    // The custom colour of the colour dialog that the next colour exchange fills, 0..15.
+    std::uint8_t CustomColorSlot = 0;
+
     // The panel along the top.
     TPanel* Panel1;
     TButton* Button1;
@@ -116,7 +130,7 @@ public:
     void Button7Click(TObject* Sender); // "表示画面コピー(&J)": the view to the clipboard
 
     // The frame list: insertion, the current frame's settings, the grid.
-    void AddGif(int Index);
+    void AddGif(int Index, const TFrameEntry& Frame); // the frame the GIF reader decoded
     void insertbitmap(TKvDIB& Bitmap, int Index);
     void settei(int Index); // shows frame Index's settings in the controls
     // "透過色指定(&G)" pressed: the selected frames become transparent, or opaque.
@@ -187,7 +201,7 @@ private:
     int CurrentFrame() const { return StringGrid1->Row() - 1; }
     void SelectedFrames(int& First, int& Last) const;
     // Where insert and paste put new frames: after the current frame.
-    int InsertPosition() const { return FrameCount != 0 ? StringGrid1->Row() : 0; }
+    int InsertPosition() const { return FDocument.FrameCount != 0 ? StringGrid1->Row() : 0; }
     // Inserts a frame, then shows it in the list (and sizes the screen for the first one).
     void InsertWithView(int Index, const TFrameSettings& Settings, TKvDIB& Picture);
     // Loads the dialog's BMP files as frames after the current frame, or into the list
@@ -213,20 +227,23 @@ private:
     void NumberedSelection(int& First, int& Last) const;
 
     TComponentOwner FParts;
+    TFrameSetDocument FDocument;
 };
 
 extern TForm1* Form1;
 
 // What a command that loads frames changes, kept so that a load that fails puts it back: the
-// frame list, the grid's rows and selection, the view and the screen size it shows.
+// frame set (a copy whose frames share their pictures), the grid's rows and selection, the
+// view and the screen size it shows.
 class TFrameLoadUndo {
 public:
     explicit TFrameLoadUndo(TForm1& Form);
+    // Puts everything back, once.
     void Restore();
 
 private:
     TForm1& FForm;
-    TFrameListSnapshot FFrames;
+    TFrameSetDocument FDocument;
     int FRowCount;
     int FRow;
     int FAnchorRow;

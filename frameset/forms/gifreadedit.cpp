@@ -23,7 +23,7 @@ void RefuseUnlessShown(TKvDIB& Bitmap, const char* Reader) {
 void TForm1::SelectedFrames(int& First, int& Last) const {
     const TGridRect selection = StringGrid1->GetSelection();
     First = std::max(selection.Top - 1, 0);
-    Last = std::min(selection.Bottom - 1, FrameCount - 1);
+    Last = std::min(selection.Bottom - 1, FDocument.FrameCount - 1);
 }
 
 // The fresh picture shows no outline yet, so none is erased from it.
@@ -35,37 +35,37 @@ void TForm1::ShowBlankScreen() {
 }
 
 void TForm1::InsertWithView(int Index, const TFrameSettings& Settings, TKvDIB& Picture) {
-    const bool first = FrameCount == 0;
+    const bool first = FDocument.FrameCount == 0;
     // Sized before the list changes: a screen too large to hold leaves the list as it was.
     if (first) {
         ScreenBitmap->SetPixelFormat(pfDevice);
-        ScreenBitmap->SetSize(SourceScreenWidth, SourceScreenHeight);
+        ScreenBitmap->SetSize(FDocument.SourceScreenWidth, FDocument.SourceScreenHeight);
     }
-    InsertFrame(Index, Settings, Picture);
+    FDocument.InsertFrame(Index, Settings, Picture);
     if (first) {
-        allx->SetCaption(std::to_string(SourceScreenWidth));
-        ally->SetCaption(std::to_string(SourceScreenHeight));
+        allx->SetCaption(std::to_string(FDocument.SourceScreenWidth));
+        ally->SetCaption(std::to_string(FDocument.SourceScreenHeight));
         ShowBlankScreen();
     }
-    StringGrid1->SetRowCount(FrameCount + 1);
-    StringGrid1->SetCells(0, FrameCount, std::to_string(FrameCount));
+    StringGrid1->SetRowCount(FDocument.FrameCount + 1);
+    StringGrid1->SetCells(0, FDocument.FrameCount, std::to_string(FDocument.FrameCount));
 }
 
-void TForm1::AddGif(int Index) {
-    InsertWithView(Index, DecodedFrame, *DecodeImage);
+void TForm1::AddGif(int Index, const TFrameEntry& Frame) {
+    InsertWithView(Index, Frame, *Frame.Image);
 }
 
 void TForm1::insertbitmap(TKvDIB& Bitmap, int Index) {
-    if (FrameCount == 0) {
-        SourceScreenWidth = Bitmap.Width();
-        SourceScreenHeight = Bitmap.Height();
+    if (FDocument.FrameCount == 0) {
+        FDocument.SourceScreenWidth = Bitmap.Width();
+        FDocument.SourceScreenHeight = Bitmap.Height();
     }
     InsertWithView(Index, BitmapFrameSettings(Bitmap), Bitmap);
 }
 
 void TForm1::settei(int Index) {
-    if (FrameCount <= 0 || Index < 0 || Index >= FrameCount) return;
-    TFrameEntry& frame = FrameList[std::size_t(Index)];
+    if (FDocument.FrameCount <= 0 || Index < 0 || Index >= FDocument.FrameCount) return;
+    const TFrameEntry& frame = FDocument.FrameList[std::size_t(Index)];
     touka->SetChecked(frame.Transparent);
     Shape1->SetBrushColor(frame.Transparent ? frame.Image->GetColors(frame.TransparentIndex) : clWhite);
     xsize->SetCaption(std::to_string(frame.Width));
@@ -85,33 +85,34 @@ void TForm1::ShowCurrentFrame() {
 
 // Runs before the box toggles: the selected frames take the state the click gives it.
 void TForm1::toukaMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     const bool transparent = !touka->GetChecked();
     int first = 0;
     int last = 0;
     SelectedFrames(first, last);
     for (int i = first; i <= last; ++i)
-        FrameList[std::size_t(i)].Transparent = transparent;
+        FDocument.FrameList[std::size_t(i)].Transparent = transparent;
     testviews(CurrentFrame());
 }
 
 void TForm1::StringGrid1KeyUp(TObject*, std::uint16_t&, TShiftState) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     settei(CurrentFrame());
     testviews(CurrentFrame());
 }
 
 void TForm1::StringGrid1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     settei(CurrentFrame());
     testviews(CurrentFrame());
 }
 
 TFrameLoadUndo::TFrameLoadUndo(TForm1& Form)
-    : FForm(Form), FRowCount(Form.StringGrid1->GetRowCount()), FRow(Form.StringGrid1->Row()),
-      FScreenWidthText(Form.allx->GetCaption()), FScreenHeightText(Form.ally->GetCaption()),
-      FViewBackground(Form.Image1->Canvas()->Brush.Color), FFocusRect(FrameFocusRect),
-      FScreenBitmapWidth(ScreenBitmap->Width()), FScreenBitmapHeight(ScreenBitmap->Height()) {
+    : FForm(Form), FDocument(Form.Document()), FRowCount(Form.StringGrid1->GetRowCount()),
+      FRow(Form.StringGrid1->Row()), FScreenWidthText(Form.allx->GetCaption()),
+      FScreenHeightText(Form.ally->GetCaption()), FViewBackground(Form.Image1->Canvas()->Brush.Color),
+      FFocusRect(Form.FrameFocusRect), FScreenBitmapWidth(Form.ScreenBitmap->Width()),
+      FScreenBitmapHeight(Form.ScreenBitmap->Height()) {
     const TGridRect selection = Form.StringGrid1->GetSelection();
     FAnchorRow = selection.Top == FRow ? selection.Bottom : selection.Top;
     if (TGraphic* view = Form.Image1->Picture()->GetGraphic()) {
@@ -121,23 +122,23 @@ TFrameLoadUndo::TFrameLoadUndo(TForm1& Form)
 }
 
 void TFrameLoadUndo::Restore() {
-    FFrames.Restore();
+    FForm.Document() = std::move(FDocument);
     // The blank screen is black at its size; nothing draws on it.
-    ScreenBitmap->SetSize(FScreenBitmapWidth, FScreenBitmapHeight);
+    FForm.ScreenBitmap->SetSize(FScreenBitmapWidth, FScreenBitmapHeight);
     TStringGrid& grid = *FForm.StringGrid1;
     grid.SetRowCount(FRowCount);
-    for (int row = 1; row <= FrameCount; ++row)
+    for (int row = 1; row <= FForm.Document().FrameCount; ++row)
         grid.SetCells(0, row, std::to_string(row));
     grid.SetSelection(TGridRect{0, FAnchorRow, 0, FRow});
     FForm.allx->SetCaption(FScreenWidthText);
     FForm.ally->SetCaption(FScreenHeightText);
     FForm.Image1->Picture()->SetGraphic(FView.get());
     FForm.Image1->Canvas()->Brush.Color = FViewBackground;
-    FrameFocusRect = FFocusRect;
+    FForm.FrameFocusRect = FFocusRect;
 }
 
 void TForm1::EmptyFrameList() {
-    ClearFrames();
+    FDocument.ClearFrames();
     StringGrid1->SetRowCount(2);
     StringGrid1->SetRow(1);
 }
@@ -156,7 +157,7 @@ void TForm1::LoadBitmaps(TLoadPlace Place) {
     {
         TScopeExit restoreOnFailure([&undo] { undo.Restore(); });
         const TProgressReset reset(*ProgressBar1);
-        for (std::size_t k = 0; k < files.size() && FrameCount < MaxFrameCount; ++k) {
+        for (std::size_t k = 0; k < files.size() && FDocument.FrameCount < MaxFrameCount; ++k) {
             scratch->LoadFromFile(files[k]);
             RefuseUnlessShown(*scratch, StreamReaderName);
             if (scratch->GetBitCount() > 8) scratch->SetPixelFormat(kvpf8Bit);
@@ -165,7 +166,7 @@ void TForm1::LoadBitmaps(TLoadPlace Place) {
         }
         restoreOnFailure.Dismiss();
     }
-    if (FrameCount > 0) ShowCurrentFrame();
+    if (FDocument.FrameCount > 0) ShowCurrentFrame();
 }
 
 // The dialog's filter, not the file's extension, chooses the reader. The new set replaces the
@@ -183,7 +184,7 @@ void TForm1::N1Click(TObject* Sender) {
 }
 
 void TForm1::I1Click(TObject*) {
-    if (!OpenDialog1->Execute() || FrameCount >= MaxFrameCount) return;
+    if (!OpenDialog1->Execute() || FDocument.FrameCount >= MaxFrameCount) return;
     if (OpenDialog1->FilterIndex == 1)
         newopen(OpenDialog1->GetFileName());
     else
@@ -191,37 +192,37 @@ void TForm1::I1Click(TObject*) {
 }
 
 void TForm1::Delete1Click(TObject*) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     int first = 0;
     int last = 0;
     SelectedFrames(first, last);
-    DeleteFrames(first, last);
-    if (FrameCount == 0) {
+    FDocument.DeleteFrames(first, last);
+    if (FDocument.FrameCount == 0) {
         StringGrid1->SetRowCount(2);
         StringGrid1->SetRow(1);
         ShowBlankScreen();
         return;
     }
-    StringGrid1->SetRowCount(FrameCount + 1);
+    StringGrid1->SetRowCount(FDocument.FrameCount + 1);
     testviews(CurrentFrame());
     settei(CurrentFrame());
 }
 
 // Only the current frame goes to the clipboard, whatever the selection.
 void TForm1::Copy1Click(TObject*) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     const TBusyCursor busy;
-    Clipboard().Assign(FrameList[std::size_t(CurrentFrame())].Image.get());
+    Clipboard().Assign(FDocument.FrameList[std::size_t(CurrentFrame())].Image.get());
 }
 
 void TForm1::Cut1Click(TObject* Sender) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     Copy1Click(Sender);
     Delete1Click(Sender);
 }
 
 void TForm1::Paste1Click(TObject*) {
-    if (FrameCount >= MaxFrameCount) return;
+    if (FDocument.FrameCount >= MaxFrameCount) return;
     if (Clipboard().HasFormat(CF_BITMAP)) {
         // Reading and reducing a large picture takes a while.
         const TBusyCursor busy;
@@ -231,7 +232,7 @@ void TForm1::Paste1Click(TObject*) {
         if (scratch->GetBitCount() > 8) scratch->SetPixelFormat(kvpf8Bit);
         insertbitmap(*scratch, InsertPosition());
     }
-    if (FrameCount > 0) {
+    if (FDocument.FrameCount > 0) {
         testviews(CurrentFrame());
         settei(CurrentFrame());
     }

@@ -19,22 +19,22 @@ void TForm1::newopen(const std::string& FileName, TLoadPlace Place) {
     // current frame, or says that the file gave no frame.
     const TScopeExit finish([this] {
         ProgressBar1->SetPosition(0);
-        if (FrameCount != 0)
+        if (FDocument.FrameCount != 0)
             ShowCurrentFrame();
         else
             ShowMessage("コードを認識できませんでした");
     });
-    int stage = NoLoadError;
+    TGifLoadStage stage = GifLoaded;
     {
         // Reading a large file takes a while; the messages show with the usual cursor.
         const TBusyCursor busy;
         TScopeExit restoreOnFailure([&undo] { undo.Restore(); });
-        TGifReader reader;
+        TGifReader reader(FDocument);
         reader.ReadFile(FileName);
         Repaint();
 
         TGifReadContext context;
-        context.AddGif = [this](int Index) { AddGif(Index); };
+        context.AddGif = [this](int Index, const TFrameEntry& Frame) { AddGif(Index, Frame); };
         context.ProgressMax = [this](int Max) { ProgressBar1->SetMax(Max); };
         context.ProgressPosition = [this](int Position) { ProgressBar1->SetPosition(Position); };
         stage = reader.ReadGifFileData(insertIndex, context);
@@ -42,7 +42,7 @@ void TForm1::newopen(const std::string& FileName, TLoadPlace Place) {
     }
     // A file with more frames than the list holds keeps the frames that fit; the message
     // still tells that not all of them came in.
-    const bool listFull = stage == BlockStage && FrameCount >= MaxFrameCount;
-    if (stage != NoLoadError && !listFull) undo.Restore();
-    if (stage != NoLoadError) ShowLoadError(stage);
+    const bool listFull = stage == BlockStage && FDocument.FrameCount >= MaxFrameCount;
+    if (stage != GifLoaded && !listFull) undo.Restore();
+    if (stage != GifLoaded) ShowLoadError(stage);
 }

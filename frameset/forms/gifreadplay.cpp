@@ -12,13 +12,13 @@ void WaitWithMessages(int Milliseconds) {
 
 // Disposal plays no part here: frames pile up unless the view is cleared first.
 void TForm1::testviews(int Index) {
-    TFrameEntry& entry = FrameList[std::size_t(Index)];
+    const TFrameEntry& entry = FDocument.FrameList[std::size_t(Index)];
     TCanvas* view = Image1->Canvas();
     view->DrawFocusRect(FrameFocusRect);
     if (CheckBox1->GetChecked() || Index == 0)
         view->FillRect(Rect(0, 0, Image1->GetWidth(), Image1->GetHeight()));
     FrameFocusRect = Rect(entry.Left, entry.Top, entry.Left + entry.Width, entry.Top + entry.Height);
-    PrepareFrameBitmap(entry);
+    PrepareFrameBitmap(*FrameBitmap, entry);
     view->Draw(entry.Left, entry.Top, FrameBitmap.get());
     view->DrawFocusRect(FrameFocusRect);
 }
@@ -28,7 +28,8 @@ TCanvas* TForm1::PlaybackCanvas() {
 }
 
 void TForm1::views(int Index, bool Redraw) {
-    DrawPlaybackFrame(*PlaybackCanvas(), Index, Rect(0, 0, Image1->GetWidth(), Image1->GetHeight()),
+    DrawPlaybackFrame(FDocument, *PlaybackCanvas(), *FrameBitmap, Index,
+                      Rect(0, 0, Image1->GetWidth(), Image1->GetHeight()),
                       Redraw ? TFrameWait{} : TFrameWait(WaitWithMessages));
 }
 
@@ -43,7 +44,7 @@ void TForm1::EnableEditing(bool Enabled) {
 
 // The loop runs inside this handler; "停止(&I)" ends it after the frame being shown.
 void TForm1::Button4Click(TObject*) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     EnableEditing(false);
     Idle = false;
     const TScopeExit finish([this] {
@@ -61,7 +62,7 @@ void TForm1::Button4Click(TObject*) {
     int frame = 0;
     do {
         views(frame, false);
-        frame = (frame + 1) % FrameCount;
+        frame = (frame + 1) % FDocument.FrameCount;
     } while (!Idle);
 }
 

@@ -12,11 +12,11 @@ namespace {
 // The file types of the save dialog, by filter index.
 enum TSaveFilter { FilterGif = 1, FilterView = 2, FilterFramePictures = 3, FilterFrameViews = 4 };
 
-// The view's picture without the focus outline, saved as FileName, a file of Files.
-void SaveView(TImage& View, const std::string& FileName, TSaveBatch& Files) {
+// The view's picture without the focus outline Outline, saved as FileName, a file of Files.
+void SaveView(TImage& View, const TRect& Outline, const std::string& FileName, TSaveBatch& Files) {
     TCanvas* canvas = View.Canvas();
-    canvas->DrawFocusRect(FrameFocusRect);
-    const TScopeExit outline([canvas] { canvas->DrawFocusRect(FrameFocusRect); });
+    canvas->DrawFocusRect(Outline);
+    const TScopeExit outline([canvas, &Outline] { canvas->DrawFocusRect(Outline); });
     View.Picture()->SaveToFile(FileName, Files);
 }
 
@@ -38,7 +38,7 @@ void TForm1::colchk(int Item) {
 }
 
 void TForm1::colorquad(int Item) {
-    ReduceFrameColors(Item, Progress());
+    ReduceFrameColors(FDocument, Item, Progress());
 }
 
 void TForm1::N25601Click(TObject*) {
@@ -71,7 +71,7 @@ int TForm1::CheckedColorItem() const {
 }
 
 void TForm1::Button3Click(TObject*) {
-    if (FrameCount == 0 || !SaveDialog1->Execute()) return;
+    if (FDocument.FrameCount == 0 || !SaveDialog1->Execute()) return;
     const TBusyCursor busy;
     const std::string fileName = SaveDialog1->GetFileName();
     switch (SaveDialog1->FilterIndex) {
@@ -80,7 +80,7 @@ void TForm1::Button3Click(TObject*) {
         const TProgressReset reset(*ProgressBar1);
         // The reduction stays in the frames, also when the file cannot be written.
         colorquad(CheckedColorItem());
-        SaveFrameSetGif(fileName, Progress());
+        SaveFrameSetGif(FDocument, fileName, Progress());
         break;
     }
     case FilterView:
@@ -101,19 +101,19 @@ void TForm1::Button3Click(TObject*) {
 // The file never shows the focus outline.
 void TForm1::savebitmap1(const std::string& FileName) {
     TSaveBatch file;
-    SaveView(*Image1, FileName, file);
+    SaveView(*Image1, FrameFocusRect, FileName, file);
     file.Commit();
 }
 
 void TForm1::NumberedSelection(int& First, int& Last) const {
     const TGridRect selection = StringGrid1->GetSelection();
-    NumberedRange(selection.Top, selection.Bottom, First, Last);
+    NumberedRange(FDocument, selection.Top, selection.Bottom, First, Last);
 }
 
 void TForm1::savebitmap2(const std::string& FileName) {
     int first = 0, last = 0;
     NumberedSelection(first, last);
-    SaveFramePictures(FileName, first, last, Progress());
+    SaveFramePictures(FDocument, FileName, first, last, Progress());
 }
 
 void TForm1::savebitmap3(const std::string& FileName) {
@@ -126,7 +126,7 @@ void TForm1::savebitmap3(const std::string& FileName) {
         FileName, first, last,
         [this](int Frame, const std::string& Name, TSaveBatch& Files) {
             testviews(Frame);
-            SaveView(*Image1, Name, Files);
+            SaveView(*Image1, FrameFocusRect, Name, Files);
         },
         Progress());
 }

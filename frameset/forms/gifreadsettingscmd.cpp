@@ -44,16 +44,16 @@ void TForm1::BindSettingsHandlers() {
 void TForm1::Button2Click(TObject*) {
     if (ColorDialog1->Execute()) Image1->Canvas()->Brush.Color = ColorDialog1->Color;
     const TBusyCursor busy;
-    if (FrameCount > 0) testviews(CurrentFrame());
+    if (FDocument.FrameCount > 0) testviews(CurrentFrame());
     StringGrid1->SetFocus();
 }
 
 void TForm1::EditSelectedFrames(TFrameField Field, int Value, bool Redraw) {
-    if (FrameCount == 0) return;
+    if (FDocument.FrameCount == 0) return;
     int first = 0;
     int last = 0;
     SelectedFrames(first, last);
-    SetFramesField(first, last, Field, Value);
+    SetFramesField(FDocument, first, last, Field, Value);
     if (Redraw) testviews(CurrentFrame());
 }
 
@@ -77,7 +77,7 @@ void TForm1::waitdataExit(TObject*) {
 }
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (!Idle || FrameCount == 0) return;
+    if (!Idle || FDocument.FrameCount == 0) return;
     if (Button == mbLeft)
         haikeichg(CurrentFrame(), X, Y);
     else
@@ -85,7 +85,7 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, 
 }
 
 void TForm1::haikeichg(int Index, int X, int Y) {
-    TFrameEntry& frame = FrameList[std::size_t(Index)];
+    const TFrameEntry& frame = FDocument.FrameList[std::size_t(Index)];
     TPoint pixel;
     if (!FramePointAt(frame, X, Y, pixel)) return;
     int first = 0;
@@ -94,7 +94,7 @@ void TForm1::haikeichg(int Index, int X, int Y) {
     {
         TFrameProgress progress(*ProgressBar1, last - first + 1);
         const int index = frame.Image->GetPixels(pixel.X, pixel.Y);
-        SetTransparentColor(first, last, std::uint8_t(index), frame.Image->GetColors(index),
+        SetTransparentColor(FDocument, first, last, std::uint8_t(index), frame.Image->GetColors(index),
                             frame.Image->GetPaletteSize(), progress.Step());
     }
     settei(Index);
@@ -103,7 +103,7 @@ void TForm1::haikeichg(int Index, int X, int Y) {
 
 // The custom colour slot advances whether or not the dialog is confirmed.
 void TForm1::colorchg(int Index, int X, int Y) {
-    TFrameEntry& frame = FrameList[std::size_t(Index)];
+    const TFrameEntry& frame = FDocument.FrameList[std::size_t(Index)];
     TPoint pixel;
     if (!FramePointAt(frame, X, Y, pixel)) return;
     const int index = frame.Image->GetPixels(pixel.X, pixel.Y);
@@ -115,23 +115,23 @@ void TForm1::colorchg(int Index, int X, int Y) {
     int first = 0;
     int last = 0;
     SelectedFrames(first, last);
-    ExchangePaletteColor(first, last, std::uint8_t(index), color, ColorDialog1->Color,
+    ExchangePaletteColor(FDocument, first, last, std::uint8_t(index), color, ColorDialog1->Color,
                          frame.Image->GetPaletteSize());
     testviews(Index);
 }
 
 // Outside the current frame the swatch keeps its colour.
 void TForm1::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
-    if (!Idle || FrameCount == 0) return;
-    TFrameEntry& frame = FrameList[std::size_t(CurrentFrame())];
+    if (!Idle || FDocument.FrameCount == 0) return;
+    const TFrameEntry& frame = FDocument.FrameList[std::size_t(CurrentFrame())];
     TPoint pixel;
     if (!FramePointAt(frame, X, Y, pixel)) return;
     Shape2->SetBrushColor(frame.Image->GetColors(frame.Image->GetPixels(pixel.X, pixel.Y)));
 }
 
 void TForm1::Shape1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    if (!Idle || FrameCount == 0) return;
-    TFrameEntry& frame = FrameList[std::size_t(CurrentFrame())];
+    if (!Idle || FDocument.FrameCount == 0) return;
+    const TFrameEntry& frame = FDocument.FrameList[std::size_t(CurrentFrame())];
     PickedIndex = frame.TransparentIndex;
     Form2->ShowSwatches(*frame.Image);
     Form2->ShowModal();
@@ -142,7 +142,8 @@ void TForm1::Shape1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
     SelectedFrames(first, last);
     {
         TFrameProgress progress(*ProgressBar1, last - first + 1);
-        SetTransparentIndex(first, last, PickedIndex, frame.Image->GetPaletteSize(), progress.Step());
+        SetTransparentIndex(FDocument, first, last, PickedIndex, frame.Image->GetPaletteSize(),
+                            progress.Step());
     }
     testviews(CurrentFrame());
     StringGrid1->SetFocus();

@@ -1,4 +1,5 @@
-// The frame list of the frame-set editor and the state its windows and its GIF reader share.
+// The frame set the frame-set editor works on: its frame list, the screen size and the global
+// colour table, and the insertion and removal of frames.
 #pragma once
 
 #include <array>
@@ -33,63 +34,42 @@ struct TFrameEntry : TFrameSettings {
     std::unique_ptr<TKvDIB> Image;
 };
 
-// Slots 0..FrameCount - 1 hold the frames in display order; slot 200 never holds one.
-extern std::array<TFrameEntry, MaxFrameCount + 1> FrameList;
-extern std::int32_t FrameCount;
+// One frame set: the window owns one, and the reader, the reduction, the writers and the
+// drawing of frames take it.
+class TFrameSetDocument {
+public:
+    // An empty list.
+    TFrameSetDocument() = default;
+    // A copy whose frames share their pictures with these (copy on write): what a command
+    // keeps to put the set back when it fails. Explicit, so no set is copied by accident.
+    explicit TFrameSetDocument(const TFrameSetDocument& Other);
+    TFrameSetDocument& operator=(const TFrameSetDocument&) = delete;
+    TFrameSetDocument(TFrameSetDocument&&) noexcept = default;
+    // Nothing here can fail: the pictures of the set replaced are freed.
+    TFrameSetDocument& operator=(TFrameSetDocument&&) noexcept = default;
 
-extern std::int32_t ScreenWidth;
-extern std::int32_t ScreenHeight;
-// The screen size that the next insertion into an empty list takes over.
-extern std::int32_t SourceScreenWidth;
-extern std::int32_t SourceScreenHeight;
-extern std::int32_t GlobalColorCount;
-extern std::array<TColor, 256> GlobalColorTable;
-// The image being read; its picture is DecodeImage.
-extern TFrameEntry DecodedFrame;
-extern std::unique_ptr<TKvDIB> DecodeImage;
-// Blank picture of the screen size, the start of the editor view and of playback.
-extern std::unique_ptr<TBitmap> ScreenBitmap;
-// One frame is drawn into it before it goes, colour-keyed, onto a view.
-extern std::unique_ptr<TBitmap> FrameBitmap;
-extern TRect FrameFocusRect;
-// False only while the set is played.
-extern bool Idle;
-extern std::uint8_t CustomColorSlot;
+    // Slots 0..FrameCount - 1 hold the frames in display order; slot 200 never holds one.
+    std::array<TFrameEntry, MaxFrameCount + 1> FrameList;
+    std::int32_t FrameCount = 0;
+    std::int32_t ScreenWidth = 0;
+    std::int32_t ScreenHeight = 0;
+    // The screen size that the next insertion into an empty list takes over.
+    std::int32_t SourceScreenWidth = 0;
+    std::int32_t SourceScreenHeight = 0;
+    std::int32_t GlobalColorCount = 0;
+    std::array<TColor, 256> GlobalColorTable{};
 
-// The state of a program start: an empty list, the scratch pictures made, idle.
-void CreateFrameSetState();
-// Frees every picture (the end of the program).
-void FreeFrameSetState();
+    // Inserts a frame with Settings and Picture's image (shared, copy on write) at Index,
+    // 0 <= Index <= FrameCount < 200; the frames from Index on move up by one. The first frame
+    // of an empty list takes SourceScreenWidth/Height as the screen size.
+    void InsertFrame(int Index, const TFrameSettings& Settings, TKvDIB& Picture);
+    // Removes frames First..Last; the frames behind them move down.
+    void DeleteFrames(int First, int Last);
+    // Frees every frame.
+    void ClearFrames();
+};
 
-// Inserts a frame with Settings and Picture's image (shared, copy on write) at Index,
-// 0 <= Index <= FrameCount < 200; the frames from Index on move up by one. The first frame
-// of an empty list takes SourceScreenWidth/Height as the screen size.
-void InsertFrame(int Index, const TFrameSettings& Settings, TKvDIB& Picture);
 // The settings a bitmap gets when it enters the list.
 TFrameSettings BitmapFrameSettings(TKvDIB& Bitmap);
 // BitsPerPixel of a palette: 0..8 entries 3, 9..16 4 ... 129..256 8.
 std::uint8_t BitsPerPixelOfPaletteSize(int PaletteSize);
-// Removes frames First..Last; the frames behind them move down.
-void DeleteFrames(int First, int Last);
-// Frees every frame.
-void ClearFrames();
-
-// The frame list and the state that comes with it (the screen sizes, the global colour
-// table), kept while a command loads frames so that a load that fails can put it back. The
-// frames' pictures are shared with the list, not copied.
-class TFrameListSnapshot {
-public:
-    TFrameListSnapshot();
-    // The list becomes what it was when the snapshot was taken; nothing here can fail.
-    void Restore() noexcept;
-
-private:
-    std::array<TFrameEntry, MaxFrameCount + 1> FFrames;
-    std::int32_t FFrameCount;
-    std::int32_t FScreenWidth;
-    std::int32_t FScreenHeight;
-    std::int32_t FSourceScreenWidth;
-    std::int32_t FSourceScreenHeight;
-    std::int32_t FGlobalColorCount;
-    std::array<TColor, 256> FGlobalColorTable;
-};

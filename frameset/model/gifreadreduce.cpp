@@ -163,19 +163,20 @@ RGBQUAD DistinctEntry(TColor Color, const RGBQUAD* Palette, int Count) {
 
 // The global table is frame 0's palette, which every frame now shares; entries past the
 // palette are what the picture's colour table holds there.
-void TakeGlobalTable(int Count) {
-    TKvDIB& first = *FrameList[0].Image;
-    GlobalColorCount = Count;
+void TakeGlobalTable(TFrameSetDocument& Document, int Count) {
+    TKvDIB& first = *Document.FrameList[0].Image;
+    Document.GlobalColorCount = Count;
     for (int j = 0; j < Count; ++j)
-        GlobalColorTable[std::size_t(j)] = first.GetColors(j);
+        Document.GlobalColorTable[std::size_t(j)] = first.GetColors(j);
 }
 
 // The diffusion never chooses an entry past the halftone colours: the first of them becomes
 // the transparent entry when a frame has a transparent colour.
-void Dither(const TFrameSetProgress& Progress) {
-    std::vector<TFrameKey> keys(static_cast<std::size_t>(FrameCount));
-    for (int i = 0; i < FrameCount; ++i) {
-        TFrameEntry& entry = FrameList[std::size_t(i)];
+void Dither(TFrameSetDocument& Document, const TFrameSetProgress& Progress) {
+    const int count = Document.FrameCount;
+    std::vector<TFrameKey> keys(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TFrameEntry& entry = Document.FrameList[std::size_t(i)];
         if (!HasKeyPoint(entry)) continue;
         if (HasIndexRows(*entry.Image)) {
             keys[std::size_t(i)] = KeyOf(entry, *entry.Image);
@@ -190,8 +191,8 @@ void Dither(const TFrameSetProgress& Progress) {
     const int keyIndex = HalftoneColorCount;
     const RGBQUAD keyEntry =
         firstKey != nullptr ? DistinctEntry(firstKey->Color, HalftoneColors, HalftoneColorCount) : RGBQUAD{};
-    for (int i = 0; i < FrameCount; ++i) {
-        TFrameEntry& entry = FrameList[std::size_t(i)];
+    for (int i = 0; i < count; ++i) {
+        TFrameEntry& entry = Document.FrameList[std::size_t(i)];
         entry.Image->SetPixelFormat(kvpfHalfTone);
         if (firstKey != nullptr) {
             entry.Image->SetPaletteSize(keyIndex + 1);
@@ -202,7 +203,7 @@ void Dither(const TFrameSetProgress& Progress) {
         entry.LocalColorCount = 0;
         Progress.SetPosition(i);
     }
-    TakeGlobalTable(256);
+    TakeGlobalTable(Document, 256);
 }
 
 // Takes a frame's transparent pixels back out of the histogram: they are not reduced with
@@ -252,13 +253,14 @@ int AddKeyEntry(TColorQuantizer& Quantizer, const std::vector<std::int32_t>& Cou
     return index;
 }
 
-void Quantize(int Depth, const TFrameSetProgress& Progress) {
+void Quantize(TFrameSetDocument& Document, int Depth, const TFrameSetProgress& Progress) {
     TColorQuantizer quantizer;
     TQuantizerScope scope(quantizer);
     // One histogram over all frames gives the one palette they share.
-    std::vector<TFrameKey> keys(static_cast<std::size_t>(FrameCount));
-    for (int i = 0; i < FrameCount; ++i) {
-        TFrameEntry& entry = FrameList[std::size_t(i)];
+    const int count = Document.FrameCount;
+    std::vector<TFrameKey> keys(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TFrameEntry& entry = Document.FrameList[std::size_t(i)];
         AddFrameToQuantizer(*entry.Image, quantizer);
         keys[std::size_t(i)] = KeyOf(entry, *entry.Image);
         if (keys[std::size_t(i)].Keyed) RemoveKeyPixels(keys[std::size_t(i)], quantizer);
@@ -273,8 +275,8 @@ void Quantize(int Depth, const TFrameSetProgress& Progress) {
             counts.push_back(quantizer.Cells[std::size_t(k)].Count);
     BuildQuantizerPalette(quantizer);
     const int keyIndex = firstKey != nullptr ? AddKeyEntry(quantizer, counts, firstKey->Color) : -1;
-    for (int i = 0; i < FrameCount; ++i) {
-        TFrameEntry& entry = FrameList[std::size_t(i)];
+    for (int i = 0; i < count; ++i) {
+        TFrameEntry& entry = Document.FrameList[std::size_t(i)];
         MapFrameToQuantizerPalette(entry, quantizer);
         if (keys[std::size_t(i)].Keyed) PutKeyIndex(entry, keys[std::size_t(i)], keyIndex);
         entry.LocalColorCount = 0;
@@ -283,9 +285,9 @@ void Quantize(int Depth, const TFrameSetProgress& Progress) {
     int bits = 3;
     while ((1 << bits) < quantizer.EntryCount)
         ++bits;
-    for (int i = 0; i < FrameCount; ++i)
-        FrameList[std::size_t(i)].BitsPerPixel = std::uint8_t(bits);
-    TakeGlobalTable(1 << bits);
+    for (int i = 0; i < count; ++i)
+        Document.FrameList[std::size_t(i)].BitsPerPixel = std::uint8_t(bits);
+    TakeGlobalTable(Document, 1 << bits);
 }
 
 } // namespace
@@ -327,13 +329,13 @@ void MapFrameToQuantizerPalette(TFrameEntry& Entry, TColorQuantizer& Quantizer) 
     MapToQuantizerPalette(image, Quantizer);
 }
 
-void ReduceFrameColors(int Item, const TFrameSetProgress& Progress) {
+void ReduceFrameColors(TFrameSetDocument& Document, int Item, const TFrameSetProgress& Progress) {
     const int depth = ReductionDepth(Item);
-    if (FrameCount == 0) return;
-    Progress.SetMax(FrameCount - 1);
+    if (Document.FrameCount == 0) return;
+    Progress.SetMax(Document.FrameCount - 1);
     if (depth == 0)
-        Dither(Progress);
+        Dither(Document, Progress);
     else
-        Quantize(depth, Progress);
+        Quantize(Document, depth, Progress);
     Progress.SetPosition(0);
 }

@@ -11,14 +11,10 @@
 
 namespace {
 
-TFrameEntry& Frame(int Index) {
-    return FrameList[std::size_t(Index)];
-}
-
 // The size code of a frame's own picture: its minimum code size, and the start of every
 // table of its encoder.
-int FrameSizeCode(int Index) {
-    return ColorTableSizeCode(Frame(Index).Image->GetPaletteSize());
+int FrameSizeCode(const TFrameEntry& Entry) {
+    return ColorTableSizeCode(Entry.Image->GetPaletteSize());
 }
 
 // A transparent frame without a transparent point has no pixel of its transparent colour
@@ -29,21 +25,22 @@ bool WrittenTransparent(const TFrameEntry& Entry) {
 
 } // namespace
 
-void WriteFrameSetGifHeader(TStream& Stream) {
-    WriteGifScreenDescriptor(Stream, ScreenWidth, ScreenHeight, 0, ColorTableSizeCode(GlobalColorCount));
-    WriteGifColorTable(Stream, GlobalColorTable.data(), GlobalColorCount);
-    if (FrameCount >= 2) WriteGifLoopBlock(Stream, 0);
+void WriteFrameSetGifHeader(TStream& Stream, const TFrameSetDocument& Document) {
+    WriteGifScreenDescriptor(Stream, Document.ScreenWidth, Document.ScreenHeight, 0,
+                             ColorTableSizeCode(Document.GlobalColorCount));
+    WriteGifColorTable(Stream, Document.GlobalColorTable.data(), Document.GlobalColorCount);
+    if (Document.FrameCount >= 2) WriteGifLoopBlock(Stream, 0);
 }
 
-void WriteFrameSetGifFrameHeader(TStream& Stream, int Index) {
-    const TFrameEntry& entry = Frame(Index);
-    const int n = FrameSizeCode(Index);
+void WriteFrameSetGifFrameHeader(TStream& Stream, const TFrameSetDocument& Document, int Index) {
+    const TFrameEntry& entry = Document.FrameList[std::size_t(Index)];
+    const int n = FrameSizeCode(entry);
     TGifControl control;
     control.Transparent = WrittenTransparent(entry);
     control.TransparentIndex = entry.TransparentIndex;
     control.Delay = entry.Delay;
     // A single frame is a still picture, which waits for the user.
-    if (FrameCount == 1)
+    if (Document.FrameCount == 1)
         control.UserInput = true;
     else
         control.Disposal = entry.Disposal;
@@ -51,9 +48,9 @@ void WriteFrameSetGifFrameHeader(TStream& Stream, int Index) {
     WriteGifImageDescriptor(Stream, entry.Left, entry.Top, entry.Width, entry.Height, n, nullptr);
 }
 
-void WriteFrameSetGifImageData(TStream& Stream, int Index) {
-    TFrameEntry& entry = Frame(Index);
-    TLzwEncoder encoder(Stream, FrameSizeCode(Index));
+void WriteFrameSetGifImageData(TStream& Stream, const TFrameSetDocument& Document, int Index) {
+    const TFrameEntry& entry = Document.FrameList[std::size_t(Index)];
+    TLzwEncoder encoder(Stream, FrameSizeCode(entry));
     TDIBRectPixelSource pixels(*entry.Image, 0, 0, entry.Width - 1, entry.Height - 1);
     encoder.Encode(pixels);
 }
@@ -62,24 +59,25 @@ void WriteFrameSetGifTrailer(TStream& Stream) {
     WriteGifClosing(Stream, "Palvenor 30x");
 }
 
-void TakeTransparentIndexes() {
-    for (int i = 0; i < FrameCount; ++i) {
-        TFrameEntry& entry = Frame(i);
+void TakeTransparentIndexes(TFrameSetDocument& Document) {
+    for (int i = 0; i < Document.FrameCount; ++i) {
+        TFrameEntry& entry = Document.FrameList[std::size_t(i)];
         if (WrittenTransparent(entry))
             entry.TransparentIndex =
                 std::uint8_t(entry.Image->GetPixels(entry.TransparentPoint.X, entry.TransparentPoint.Y));
     }
 }
 
-void SaveFrameSetGif(const std::string& FileName, const TFrameSetProgress& Progress) {
-    TakeTransparentIndexes();
+void SaveFrameSetGif(TFrameSetDocument& Document, const std::string& FileName,
+                     const TFrameSetProgress& Progress) {
+    TakeTransparentIndexes(Document);
     TMemoryStream GifFileData;
-    WriteFrameSetGifHeader(GifFileData);
+    WriteFrameSetGifHeader(GifFileData, Document);
     Progress.SetPosition(0);
-    Progress.SetMax(FrameCount - 1);
-    for (int i = 0; i < FrameCount; ++i) {
-        WriteFrameSetGifFrameHeader(GifFileData, i);
-        WriteFrameSetGifImageData(GifFileData, i);
+    Progress.SetMax(Document.FrameCount - 1);
+    for (int i = 0; i < Document.FrameCount; ++i) {
+        WriteFrameSetGifFrameHeader(GifFileData, Document, i);
+        WriteFrameSetGifImageData(GifFileData, Document, i);
         Progress.SetPosition(i);
     }
     WriteFrameSetGifTrailer(GifFileData);
@@ -103,13 +101,14 @@ std::string NumberedFileName(const std::string& Base, int Number) {
     return Base + digits + ".bmp";
 }
 
-void NumberedRange(int SelectionTop, int SelectionBottom, int& First, int& Last) {
+void NumberedRange(const TFrameSetDocument& Document, int SelectionTop, int SelectionBottom, int& First,
+                   int& Last) {
     if (SelectionTop == SelectionBottom) {
         First = 0;
-        Last = FrameCount - 1;
+        Last = Document.FrameCount - 1;
     } else {
         First = std::max(SelectionTop - 1, 0);
-        Last = std::min(SelectionBottom - 1, FrameCount - 1);
+        Last = std::min(SelectionBottom - 1, Document.FrameCount - 1);
     }
 }
 
@@ -130,11 +129,12 @@ void ForEachNumberedFrame(const std::string& FileName, int First, int Last, cons
     files.Commit();
 }
 
-void SaveFramePictures(const std::string& FileName, int First, int Last, const TFrameSetProgress& Progress) {
+void SaveFramePictures(const TFrameSetDocument& Document, const std::string& FileName, int First, int Last,
+                       const TFrameSetProgress& Progress) {
     ForEachNumberedFrame(
         FileName, First, Last,
-        [](int Index, const std::string& Name, TSaveBatch& Files) {
-            Frame(Index).Image->SaveToFile(Name, Files);
+        [&Document](int Index, const std::string& Name, TSaveBatch& Files) {
+            Document.FrameList[std::size_t(Index)].Image->SaveToFile(Name, Files);
         },
         Progress);
 }

@@ -10,26 +10,28 @@
 
 // Header, screen descriptor of the set's screen size, the global table and, for two or more
 // frames, the endless looping block.
-void WriteFrameSetGifHeader(TStream& Stream);
+void WriteFrameSetGifHeader(TStream& Stream, const TFrameSetDocument& Document);
 // Control extension, image descriptor and LZW minimum code size of frame Index.
-void WriteFrameSetGifFrameHeader(TStream& Stream, int Index);
+void WriteFrameSetGifFrameHeader(TStream& Stream, const TFrameSetDocument& Document, int Index);
 // The LZW data of frame Index: its whole picture, over the entry's Width x Height.
-void WriteFrameSetGifImageData(TStream& Stream, int Index);
+void WriteFrameSetGifImageData(TStream& Stream, const TFrameSetDocument& Document, int Index);
 void WriteFrameSetGifTrailer(TStream& Stream);
 
 // A transparent frame with a transparent point takes the index of its picture's pixel there.
-void TakeTransparentIndexes();
-// Writes the whole list, already reduced to one palette, as a GIF to FileName; the
+void TakeTransparentIndexes(TFrameSetDocument& Document);
+// Writes the whole set, already reduced to one palette, as a GIF to FileName; the
 // transparent indexes are taken from the reduced pictures first.
-void SaveFrameSetGif(const std::string& FileName, const TFrameSetProgress& Progress);
+void SaveFrameSetGif(TFrameSetDocument& Document, const std::string& FileName,
+                     const TFrameSetProgress& Progress);
 
 // The base of numbered names: the file name without its first ".bmp", in any letter case.
 std::string NumberedBaseName(const std::string& FileName);
 // Base + Number, at least three digits, + ".bmp".
 std::string NumberedFileName(const std::string& Base, int Number);
-// The frames a sequence saves: all of them when one grid row is selected, else the frames
-// of the selected rows SelectionTop..SelectionBottom.
-void NumberedRange(int SelectionTop, int SelectionBottom, int& First, int& Last);
+// The frames of Document a sequence saves: all of them when one grid row is selected, else
+// the frames of the selected rows SelectionTop..SelectionBottom.
+void NumberedRange(const TFrameSetDocument& Document, int SelectionTop, int SelectionBottom, int& First,
+                   int& Last);
 // Saves one frame of a sequence as Name, a file of Files.
 using TNumberedSave = std::function<void(int Frame, const std::string& Name, TSaveBatch& Files)>;
 // Calls Save(frame, numbered name, files) for frames First..Last, numbered from 0; the files
@@ -38,4 +40,5 @@ using TNumberedSave = std::function<void(int Frame, const std::string& Name, TSa
 void ForEachNumberedFrame(const std::string& FileName, int First, int Last, const TNumberedSave& Save,
                           const TFrameSetProgress& Progress);
 // Each frame's own picture, as BMP files numbered from 0.
-void SaveFramePictures(const std::string& FileName, int First, int Last, const TFrameSetProgress& Progress);
+void SaveFramePictures(const TFrameSetDocument& Document, const std::string& FileName, int First, int Last,
+                       const TFrameSetProgress& Progress);

@@ -69,9 +69,9 @@ bool PaletteFits(const TFrameEntry& Frame, int PaletteSize) {
 
 } // namespace
 
-void SetFramesField(int First, int Last, TFrameField Field, int Value) {
+void SetFramesField(TFrameSetDocument& Document, int First, int Last, TFrameField Field, int Value) {
     for (int i = First; i <= Last; ++i) {
-        TFrameEntry& frame = FrameList[std::size_t(i)];
+        TFrameEntry& frame = Document.FrameList[std::size_t(i)];
         switch (Field) {
         case TFrameField::Left:
             frame.Left = Value;
@@ -97,10 +97,10 @@ bool FramePointAt(const TFrameEntry& Frame, int X, int Y, TPoint& Pixel) {
     return true;
 }
 
-void SetTransparentColor(int First, int Last, std::uint8_t Index, TColor Color, int PaletteSize,
-                         const TFrameStep& Step) {
+void SetTransparentColor(TFrameSetDocument& Document, int First, int Last, std::uint8_t Index, TColor Color,
+                         int PaletteSize, const TFrameStep& Step) {
     for (int i = First; i <= Last; ++i) {
-        TFrameEntry& frame = FrameList[std::size_t(i)];
+        TFrameEntry& frame = Document.FrameList[std::size_t(i)];
         if (PaletteFits(frame, PaletteSize)) {
             // The colour may stand at several indices of this frame's palette.
             TIndexSet accepted{};
@@ -116,11 +116,12 @@ void SetTransparentColor(int First, int Last, std::uint8_t Index, TColor Color, 
     }
 }
 
-void SetTransparentIndex(int First, int Last, std::uint8_t Index, int PaletteSize, const TFrameStep& Step) {
+void SetTransparentIndex(TFrameSetDocument& Document, int First, int Last, std::uint8_t Index,
+                         int PaletteSize, const TFrameStep& Step) {
     TIndexSet accepted{};
     accepted[Index] = true;
     for (int i = First; i <= Last; ++i) {
-        TFrameEntry& frame = FrameList[std::size_t(i)];
+        TFrameEntry& frame = Document.FrameList[std::size_t(i)];
         if (PaletteFits(frame, PaletteSize)) {
             frame.TransparentIndex = Index;
             TPoint found;
@@ -133,9 +134,10 @@ void SetTransparentIndex(int First, int Last, std::uint8_t Index, int PaletteSiz
     }
 }
 
-void ExchangePaletteColor(int First, int Last, std::uint8_t Index, TColor From, TColor To, int PaletteSize) {
+void ExchangePaletteColor(TFrameSetDocument& Document, int First, int Last, std::uint8_t Index, TColor From,
+                          TColor To, int PaletteSize) {
     for (int i = First; i <= Last; ++i) {
-        TFrameEntry& frame = FrameList[std::size_t(i)];
+        TFrameEntry& frame = Document.FrameList[std::size_t(i)];
         if (PaletteFits(frame, PaletteSize) && frame.Image->GetColors(Index) == From)
             frame.Image->SetColors(Index, To);
     }

@@ -14,8 +14,8 @@
 // The settings a spin edit or the disposal list edits.
 enum class TFrameField { Left, Top, Delay, Disposal };
 
-// Frames First..Last get Field := Value.
-void SetFramesField(int First, int Last, TFrameField Field, int Value);
+// Frames First..Last of Document get Field := Value.
+void SetFramesField(TFrameSetDocument& Document, int First, int Last, TFrameField Field, int Value);
 
 // The pixel of Frame under the view point (X, Y), in the picture's own coordinates; false
 // when the point lies outside the frame's rectangle.
@@ -27,17 +27,19 @@ using TFrameStep = std::function<void()>;
 // Color, palette entry Index of a picture with PaletteSize entries, becomes the transparent
 // colour of frames First..Last: each frame that shows Color takes Index and, as its point,
 // its last pixel of that colour in row order; a frame without the colour keeps both.
-void SetTransparentColor(int First, int Last, std::uint8_t Index, TColor Color, int PaletteSize,
-                         const TFrameStep& Step);
+void SetTransparentColor(TFrameSetDocument& Document, int First, int Last, std::uint8_t Index, TColor Color,
+                         int PaletteSize, const TFrameStep& Step);
 
 // Index becomes the transparent index of frames First..Last. The point is the leftmost
 // pixel carrying Index in the last row that has one; X is NoTransparentPoint when no pixel
 // does (Y is then kept).
-void SetTransparentIndex(int First, int Last, std::uint8_t Index, int PaletteSize, const TFrameStep& Step);
+void SetTransparentIndex(TFrameSetDocument& Document, int First, int Last, std::uint8_t Index,
+                         int PaletteSize, const TFrameStep& Step);
 
 // Palette entry Index of frames First..Last becomes To where it holds From; the pixels keep
 // their indices.
-void ExchangePaletteColor(int First, int Last, std::uint8_t Index, TColor From, TColor To, int PaletteSize);
+void ExchangePaletteColor(TFrameSetDocument& Document, int First, int Last, std::uint8_t Index, TColor From,
+                          TColor To, int PaletteSize);
 
 // The colour dialog's custom colour text of Slot (0..15, letters A..P): "ColorA=RRGGBB"
 // with the colour value's hex digits, blue in the high byte.

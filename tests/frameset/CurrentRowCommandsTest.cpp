@@ -32,8 +32,8 @@ using TListState = std::vector<TFrameState>;
 class CurrentRowCommandsTest : public SettingsTestBase {
 protected:
     static void FillList() {
-        if (FrameCount > 0) {
-            SelectRows(1, FrameCount);
+        if (Doc().FrameCount > 0) {
+            SelectRows(1, Doc().FrameCount);
             Form1->Delete1->Click();
         }
         for (int i = 0; i < 6; ++i) {
@@ -62,8 +62,8 @@ protected:
 
     static TListState State() {
         TListState state;
-        for (int i = 0; i < FrameCount; ++i) {
-            const TFrameEntry& f = FrameList[std::size_t(i)];
+        for (int i = 0; i < Doc().FrameCount; ++i) {
+            const TFrameEntry& f = Doc().FrameList[std::size_t(i)];
             TFrameState s{f.Width,
                           f.Left,
                           f.Top,
@@ -82,7 +82,8 @@ protected:
 
     // The settings shown are the current frame's, before and after the command.
     static testing::AssertionResult ShowsCurrentFrame() {
-        const std::string width = std::to_string(FrameList[std::size_t(Form1->StringGrid1->Row() - 1)].Width);
+        const std::string width =
+            std::to_string(Doc().FrameList[std::size_t(Form1->StringGrid1->Row() - 1)].Width);
         if (Form1->xsize->GetCaption() == width) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "shown " << Form1->xsize->GetCaption() << ", current " << width;
     }
@@ -133,9 +134,9 @@ TEST_F(CurrentRowCommandsTest, ListCommandsDeleteTheSelectionAndCopyOrPasteAtThe
         // The pasted frame follows the current one, which stays current.
         {"paste", [] { Form1->Paste1->Click(); },
          [](TListState& S, int Current) {
-             ASSERT_EQ(FrameCount, 7);
+             ASSERT_EQ(Doc().FrameCount, 7);
              EXPECT_EQ(Form1->StringGrid1->Row(), Current);
-             EXPECT_EQ(FrameList[std::size_t(Current)].Width, 17);
+             EXPECT_EQ(Doc().FrameList[std::size_t(Current)].Width, 17);
              S.insert(S.begin() + Current, State()[std::size_t(Current)]);
          },
          [] {

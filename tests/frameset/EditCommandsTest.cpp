@@ -37,16 +37,16 @@ TEST_F(EditCommandsTest, NewWithBitmapsInDialogOrder) {
     EXPECT_EQ(Range(10, 14), Widths());
     EXPECT_EQ(1, Form1->StringGrid1->Row());
     EXPECT_EQ("10", Form1->xsize->GetCaption());
-    EXPECT_EQ((TRect{0, 0, 10, 6}), FrameFocusRect);
+    EXPECT_EQ((TRect{0, 0, 10, 6}), Form1->FrameFocusRect);
     // 24-bit files enter as 8-bit pictures with default settings.
-    const TFrameEntry& frame = FrameList[0];
+    const TFrameEntry& frame = Doc().FrameList[0];
     EXPECT_EQ(8, frame.Image->GetBitCount());
     EXPECT_LE(frame.Image->GetPaletteSize(), 8); // one colour
     EXPECT_EQ(3, frame.BitsPerPixel);
     EXPECT_EQ(NoTransparentPoint, frame.TransparentPoint.X);
     EXPECT_EQ(0, frame.Delay);
-    EXPECT_EQ(10, ScreenWidth);
-    EXPECT_EQ(6, ScreenHeight);
+    EXPECT_EQ(10, Doc().ScreenWidth);
+    EXPECT_EQ(6, Doc().ScreenHeight);
     EXPECT_EQ(0, Form1->ProgressBar1->GetPosition());
 }
 
@@ -60,7 +60,7 @@ TEST_F(EditCommandsTest, InsertedBitmapsFollowTheCurrentFrame) {
     EXPECT_EQ("12", Form1->xsize->GetCaption());
     EXPECT_EQ(9, Form1->StringGrid1->GetRowCount());
     // The screen size stays that of the first frame.
-    EXPECT_EQ(10, ScreenWidth);
+    EXPECT_EQ(10, Doc().ScreenWidth);
 }
 
 TEST_F(EditCommandsTest, SmallPalettesKeepTheirDepth) {
@@ -71,17 +71,17 @@ TEST_F(EditCommandsTest, SmallPalettesKeepTheirDepth) {
     two.SaveToFile(Path("two.bmp"));
     Answers->ChooseFiles({Path("two.bmp")}, 2);
     Form1->Button9->Click();
-    ASSERT_EQ(1, FrameCount);
-    EXPECT_EQ(1, FrameList[0].Image->GetBitCount());
-    EXPECT_EQ(3, FrameList[0].BitsPerPixel);
+    ASSERT_EQ(1, Doc().FrameCount);
+    EXPECT_EQ(1, Doc().FrameList[0].Image->GetBitCount());
+    EXPECT_EQ(3, Doc().FrameList[0].BitsPerPixel);
 }
 
 TEST_F(EditCommandsTest, BitmapLoadingStopsAtTwoHundredFrames) {
     const std::string file = WriteBmp("one.bmp", 3, 3, clBlue);
     Answers->ChooseFiles(std::vector<std::string>(250, file), 2);
     Form1->Button1->Click();
-    EXPECT_EQ(200, FrameCount);
-    EXPECT_EQ(nullptr, FrameList[200].Image);
+    EXPECT_EQ(200, Doc().FrameCount);
+    EXPECT_EQ(nullptr, Doc().FrameList[200].Image);
     EXPECT_TRUE(Answers->MessageTexts().empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(EditCommandsTest, DeleteRemovesTheSelectedFrames) {
     Form1->Delete1->Click();
     EXPECT_EQ((std::vector<int>{10, 13, 14}), Widths());
     EXPECT_EQ(4, Form1->StringGrid1->GetRowCount());
-    EXPECT_EQ(nullptr, FrameList[3].Image);
+    EXPECT_EQ(nullptr, Doc().FrameList[3].Image);
     // The current row 3 now stands for the old frame 4.
     EXPECT_EQ(3, Form1->StringGrid1->Row());
     EXPECT_EQ("14", Form1->xsize->GetCaption());
@@ -110,14 +110,14 @@ TEST_F(EditCommandsTest, DeletingEveryFrameShowsTheBlankScreenAndFreesTheScreenS
     NewBitmaps(3, 10);
     SelectRows(1, 3);
     Form1->Delete1->Click();
-    EXPECT_EQ(0, FrameCount);
+    EXPECT_EQ(0, Doc().FrameCount);
     EXPECT_EQ(2, Form1->StringGrid1->GetRowCount());
     EXPECT_EQ(1, Form1->StringGrid1->Row());
     EXPECT_EQ(10, Form1->Image1->Picture()->Width());
     // The next frame sets the screen size again.
     Answers->ChooseFiles(Bitmaps(1, 30), 2);
     Form1->I1->Click();
-    EXPECT_EQ(30, ScreenWidth);
+    EXPECT_EQ(30, Doc().ScreenWidth);
     EXPECT_EQ("30", Form1->allx->GetCaption());
 }
 
@@ -129,7 +129,7 @@ TEST_F(EditCommandsTest, PasteInsertsTheClipboardAfterTheCurrentFrame) {
     Form1->Paste1->Click();
     EXPECT_EQ((std::vector<int>{10, 11, 12, 11}), Widths());
     EXPECT_EQ(3, Form1->StringGrid1->Row());
-    EXPECT_EQ(8, FrameList[3].Image->GetBitCount());
+    EXPECT_EQ(8, Doc().FrameList[3].Image->GetBitCount());
 }
 
 TEST_F(EditCommandsTest, PasteIntoAnEmptyListSetsTheScreenSize) {
@@ -137,11 +137,11 @@ TEST_F(EditCommandsTest, PasteIntoAnEmptyListSetsTheScreenSize) {
     image.fill(Qt::green);
     QGuiApplication::clipboard()->setImage(image);
     Form1->Button12->Click();
-    ASSERT_EQ(1, FrameCount);
-    EXPECT_EQ(17, ScreenWidth);
-    EXPECT_EQ(9, ScreenHeight);
-    EXPECT_EQ(8, FrameList[0].Image->GetBitCount());
-    EXPECT_EQ(RGB(0, 255, 0), FrameList[0].Image->GetColors(FrameList[0].Image->GetPixels(3, 3)));
+    ASSERT_EQ(1, Doc().FrameCount);
+    EXPECT_EQ(17, Doc().ScreenWidth);
+    EXPECT_EQ(9, Doc().ScreenHeight);
+    EXPECT_EQ(8, Doc().FrameList[0].Image->GetBitCount());
+    EXPECT_EQ(RGB(0, 255, 0), Doc().FrameList[0].Image->GetColors(Doc().FrameList[0].Image->GetPixels(3, 3)));
 }
 
 // Reading and reducing the clipboard's picture runs under the busy cursor, which is back
@@ -150,10 +150,10 @@ TEST_F(EditCommandsTest, PasteReadsUnderTheBusyCursorAndGivesItBack) {
     std::vector<TCursor> seen;
     TWatchedPicture::Copy(CopiedPicture(12, 8, qRgb(9, 8, 7)), seen);
     Form1->Button12->Click();
-    EXPECT_EQ(1, FrameCount);
+    EXPECT_EQ(1, Doc().FrameCount);
     TWatchedPicture::Copy(QImage(), seen);
     Form1->Button12->Click();
-    EXPECT_EQ(1, FrameCount);
+    EXPECT_EQ(1, Doc().FrameCount);
     EXPECT_EQ(1u, Answers->Messages().size());
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ(crHourGlass, seen[0]);
@@ -164,12 +164,12 @@ TEST_F(EditCommandsTest, PasteReadsUnderTheBusyCursorAndGivesItBack) {
 TEST_F(EditCommandsTest, PasteIntoAFullListDoesNothing) {
     Answers->ChooseFiles(std::vector<std::string>(200, WriteBmp("one.bmp", 3, 3, clBlue)), 2);
     Form1->Button1->Click();
-    ASSERT_EQ(200, FrameCount);
+    ASSERT_EQ(200, Doc().FrameCount);
     // A mark on the view stays: not even a redraw.
     Form1->Image1->Canvas()->SetPixels(1, 1, clRed);
     Form1->Copy1->Click();
     Form1->Paste1->Click();
-    EXPECT_EQ(200, FrameCount);
+    EXPECT_EQ(200, Doc().FrameCount);
     EXPECT_EQ(clRed, Form1->Image1->Canvas()->GetPixels(1, 1));
 }
 

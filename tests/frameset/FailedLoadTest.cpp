@@ -92,7 +92,7 @@ TEST_P(FailedLoadTest, LeavesTheListTheGridAndTheViewAsTheyWere) {
     SelectRows(4, 2); // frames 1..3, frame 1 current
     Form1->StringGrid1MouseDown(Form1->StringGrid1, mbLeft, 0, 0, 0);
     const QImage view = Form1->Image1->Picture()->Bitmap()->Image();
-    const TRect focus = FrameFocusRect;
+    const TRect focus = Form1->FrameFocusRect;
 
     std::vector<std::string> files;
     for (std::size_t i = 0; i < load.Files.size(); ++i)
@@ -112,10 +112,10 @@ TEST_P(FailedLoadTest, LeavesTheListTheGridAndTheViewAsTheyWere) {
     EXPECT_EQ(Form1->StringGrid1->GetCells(0, 5), "5");
     EXPECT_EQ(Form1->StringGrid1->Row(), 2);
     EXPECT_EQ(Form1->StringGrid1->GetSelection(), (TGridRect{0, 2, 0, 4}));
-    EXPECT_EQ(ScreenWidth, 40);
-    EXPECT_EQ(ScreenBitmap->Height(), 30);
+    EXPECT_EQ(Doc().ScreenWidth, 40);
+    EXPECT_EQ(Form1->ScreenBitmap->Height(), 30);
     EXPECT_EQ(Form1->allx->GetCaption(), "40");
-    EXPECT_EQ(FrameFocusRect, focus);
+    EXPECT_EQ(Form1->FrameFocusRect, focus);
     EXPECT_TRUE(Form1->Image1->Picture()->Bitmap()->Image() == view);
     EXPECT_EQ(Form1->ProgressBar1->GetPosition(), 0);
 }

@@ -65,17 +65,20 @@ protected:
         return gif.Trailer().Bytes();
     }
 
+    // The frame set of the main window.
+    static TFrameSetDocument& Doc() { return Form1->Document(); }
+
     // The delays of the frames in list order.
     static std::vector<int> Delays() {
         std::vector<int> delays;
-        for (int i = 0; i < FrameCount; ++i)
-            delays.push_back(FrameList[std::size_t(i)].Delay);
+        for (int i = 0; i < Doc().FrameCount; ++i)
+            delays.push_back(Doc().FrameList[std::size_t(i)].Delay);
         return delays;
     }
     static std::vector<int> Widths() {
         std::vector<int> widths;
-        for (int i = 0; i < FrameCount; ++i)
-            widths.push_back(FrameList[std::size_t(i)].Width);
+        for (int i = 0; i < Doc().FrameCount; ++i)
+            widths.push_back(Doc().FrameList[std::size_t(i)].Width);
         return widths;
     }
 

@@ -30,7 +30,7 @@ protected:
             gif.Control(0, 10, 0).Image(0, 0, width, height, pixels);
         }
         OpenGif(gif.Trailer().Bytes());
-        ASSERT_EQ(FrameCount, 3);
+        ASSERT_EQ(Doc().FrameCount, 3);
         ASSERT_TRUE(Answers->Messages().empty());
     }
 };

@@ -12,7 +12,7 @@ TEST_F(GifOpenCommandTest, OlderVersionIsRefusedWithStageZeroThenNoCode) {
     OpenGif(old.Bytes());
     EXPECT_EQ((std::vector<std::string>{"エラーが発生しました #=0", "コードを認識できませんでした"}),
               Answers->MessageTexts());
-    EXPECT_EQ(0, FrameCount);
+    EXPECT_EQ(0, Doc().FrameCount);
     EXPECT_EQ(0, Form1->ProgressBar1->GetPosition());
 }
 
@@ -33,9 +33,9 @@ TEST_F(GifOpenCommandTest, NewFillsTheListAndShowsTheFirstFrame) {
     EXPECT_EQ(1, Form1->StringGrid1->Row());
     EXPECT_EQ("40", Form1->allx->GetCaption());
     EXPECT_EQ("30", Form1->ally->GetCaption());
-    EXPECT_EQ(40, ScreenBitmap->Width());
+    EXPECT_EQ(40, Form1->ScreenBitmap->Width());
     EXPECT_EQ(30, Form1->Image1->Picture()->Height());
-    EXPECT_EQ((TRect{0, 0, 4, 3}), FrameFocusRect); // frame 0 drawn
+    EXPECT_EQ((TRect{0, 0, 4, 3}), Form1->FrameFocusRect); // frame 0 drawn
     EXPECT_EQ(10, Form1->waitdata->GetValue());
 }
 
@@ -53,18 +53,18 @@ TEST_F(GifOpenCommandTest, InsertPutsTheFramesAfterTheCurrentOne) {
     EXPECT_EQ(8, Form1->StringGrid1->GetRowCount());
     EXPECT_EQ("7", Form1->StringGrid1->GetCells(0, 7));
     EXPECT_EQ(12, Form1->waitdata->GetValue()); // the current frame is still frame 2
-    EXPECT_EQ(40, ScreenWidth);
+    EXPECT_EQ(40, Doc().ScreenWidth);
     EXPECT_EQ("40", Form1->allx->GetCaption());
 }
 
 TEST_F(GifOpenCommandTest, TwoHundredFramesThenStageTwo) {
     OpenGif(Frames(250, 0));
-    EXPECT_EQ(200, FrameCount);
+    EXPECT_EQ(200, Doc().FrameCount);
     EXPECT_EQ((std::vector<std::string>{"エラーが発生しました #=2"}), Answers->MessageTexts());
     // A full list takes no more: insert does nothing at all.
     Form1->I1->Click();
     EXPECT_EQ(0, Answers->Pending());
-    EXPECT_EQ(200, FrameCount);
+    EXPECT_EQ(200, Doc().FrameCount);
 }
 
 TEST_F(GifOpenCommandTest, NothingAfterTheTrailerIsRead) {
@@ -92,7 +92,7 @@ TEST_F(GifOpenCommandTest, TheFilterChoosesTheReader) {
     const std::string bmp = WriteBmp("picture.bmp", 5, 5, clRed);
     Answers->ChooseFiles({bmp}, 1);
     Form1->N1->Click();
-    EXPECT_EQ(0, FrameCount);
+    EXPECT_EQ(0, Doc().FrameCount);
     EXPECT_EQ((std::vector<std::string>{"エラーが発生しました #=0", "コードを認識できませんでした"}),
               Answers->MessageTexts());
 }

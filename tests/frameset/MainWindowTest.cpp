@@ -16,7 +16,7 @@ protected:
             gif.Control(packed, 10 * i, 6).Image(2 * i, i, 4 + i, 3, TBytes(std::size_t(3 * (4 + i)), 6));
         }
         OpenGif(gif.Bytes());
-        ASSERT_EQ(5, FrameCount);
+        ASSERT_EQ(5, Doc().FrameCount);
     }
 };
 
@@ -24,9 +24,9 @@ TEST_F(MainWindowTest, StartState) {
     EXPECT_EQ("Sorbelset", Form1->GetCaption());
     EXPECT_EQ("Frame", Form1->StringGrid1->GetCells(0, 0));
     EXPECT_EQ(2, Form1->StringGrid1->GetRowCount());
-    EXPECT_EQ(0, FrameCount);
-    EXPECT_TRUE(Idle);
-    ASSERT_NE(nullptr, DecodeImage);
+    EXPECT_EQ(0, Doc().FrameCount);
+    EXPECT_TRUE(Form1->Idle);
+    ASSERT_NE(nullptr, Form1->ScreenBitmap);
     EXPECT_TRUE(Form1->CheckBox1->GetChecked());
     EXPECT_TRUE(Form1->N25661->GetChecked());
     EXPECT_FALSE(Form1->N881->GetChecked());
@@ -49,24 +49,25 @@ TEST_F(MainWindowTest, TheWindowKeepsItsMinimumSize) {
 TEST_F(MainWindowTest, ClosingAsksOnceAndNotDuringPlayback) {
     OpenFive();
     const std::size_t asked = Answers->Log().size();
-    Idle = false;
+    Form1->Idle = false;
     Form1->Close();
     EXPECT_EQ(asked, Answers->Log().size());
     EXPECT_FALSE(Application->Terminated());
-    Idle = true;
+    Form1->Idle = true;
 
     Answers->Reply(mrNo);
     Form1->Button6->Click();
     EXPECT_EQ((std::vector<std::string>{"終了してもいいですか ?"}), Answers->MessageTexts());
     EXPECT_FALSE(Application->Terminated());
-    EXPECT_EQ(5, FrameCount);
+    EXPECT_EQ(5, Doc().FrameCount);
 
     Answers->Reply(mrYes);
     Form1->X1->Click();
     EXPECT_EQ(2u, Answers->MessageTexts().size());
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_EQ(0, FrameCount);
-    EXPECT_EQ(nullptr, DecodeImage);
+    EXPECT_EQ(0, Doc().FrameCount);
+    EXPECT_EQ(nullptr, Doc().FrameList[0].Image);
+    EXPECT_EQ(nullptr, Form1->ScreenBitmap);
 }
 
 TEST_F(MainWindowTest, SettingsOfTheCurrentFrame) {
@@ -81,7 +82,7 @@ TEST_F(MainWindowTest, SettingsOfTheCurrentFrame) {
     EXPECT_EQ(1, Form1->imgposy->GetValue());
     EXPECT_EQ(10, Form1->waitdata->GetValue());
     EXPECT_EQ(2, Form1->ComboBox1->GetItemIndex());
-    EXPECT_EQ((TRect{2, 1, 7, 4}), FrameFocusRect);
+    EXPECT_EQ((TRect{2, 1, 7, 4}), Form1->FrameFocusRect);
 
     Form1->StringGrid1->SetRow(4);
     std::uint16_t key = VK_DOWN;
@@ -102,16 +103,16 @@ TEST_F(MainWindowTest, TheTransparencyBoxMarksTheSelectedFrames) {
     Form1->testviews(3);
     ASSERT_FALSE(Form1->touka->GetChecked());
     Form1->toukaMouseDown(Form1->touka, mbLeft, 0, 1, 1);
-    EXPECT_FALSE(FrameList[0].Transparent);
-    EXPECT_TRUE(FrameList[1].Transparent); // as read
-    EXPECT_TRUE(FrameList[2].Transparent);
-    EXPECT_TRUE(FrameList[3].Transparent);
-    EXPECT_TRUE(FrameList[4].Transparent);
+    EXPECT_FALSE(Doc().FrameList[0].Transparent);
+    EXPECT_TRUE(Doc().FrameList[1].Transparent); // as read
+    EXPECT_TRUE(Doc().FrameList[2].Transparent);
+    EXPECT_TRUE(Doc().FrameList[3].Transparent);
+    EXPECT_TRUE(Doc().FrameList[4].Transparent);
     // The current frame (row 5) was redrawn.
-    EXPECT_EQ((TRect{8, 4, 16, 7}), FrameFocusRect);
+    EXPECT_EQ((TRect{8, 4, 16, 7}), Form1->FrameFocusRect);
     // A toggle from the keyboard changes no frame.
     Form1->touka->Click();
-    EXPECT_TRUE(FrameList[2].Transparent);
+    EXPECT_TRUE(Doc().FrameList[2].Transparent);
 }
 
 TEST_F(MainWindowTest, EveryWindowShowsAllItsControlsAndTextsWhole) {

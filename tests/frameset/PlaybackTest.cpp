@@ -76,7 +76,7 @@ TEST_F(PlaybackTest, TransparencyFollowsTheTransparentPoint) {
     EXPECT_EQ(Color(1), ViewPixel(2, 2));
     EXPECT_EQ(Color(6), ViewPixel(1, 1));
     // Without a point the frame is drawn opaque.
-    FrameList[1].TransparentPoint.X = NoTransparentPoint;
+    Doc().FrameList[1].TransparentPoint.X = NoTransparentPoint;
     Form1->testviews(1);
     EXPECT_EQ(Color(5), ViewPixel(2, 2));
 }
@@ -120,18 +120,20 @@ TEST_F(PlaybackTest, DisposalTwoClearsTheFrameToTheBackground) {
     EXPECT_EQ(Color(1), At(seen[3], 6, 6)); // frame 0 again
 }
 
-// Frame 1 goes back to frame 0 drawn alone on a cleared picture.
+// Frame 1 goes back to frame 0 drawn alone on a cleared picture: what frame 1 drew beyond
+// frame 0 is gone.
 TEST_F(PlaybackTest, DisposalThreeRedrawsThePreviousFrame) {
     TGifBuilder gif;
     gif.Screen(8, 8, 256);
     gif.Control(0x04, 0, 0).Image(1, 1, 6, 6, TBytes(36, 1));
-    gif.Control(0x0C, 0, 0).Image(2, 2, 4, 4, TBytes(16, 2));
+    gif.Control(0x0C, 0, 0).Image(4, 4, 4, 4, TBytes(16, 2));
     gif.Control(0x04, 0, 0).Image(0, 0, 2, 2, TBytes(4, 3));
     OpenGif(gif.Bytes());
     const std::vector<QImage> seen = Play(3);
     ASSERT_EQ(3u, seen.size());
-    EXPECT_EQ(Color(2), At(seen[1], 3, 3));
-    EXPECT_EQ(Color(1), At(seen[2], 3, 3));
+    EXPECT_EQ(Color(2), At(seen[1], 5, 5));
+    EXPECT_EQ(Color(2), At(seen[1], 7, 7));
+    EXPECT_EQ(Color(1), At(seen[2], 5, 5));
     EXPECT_EQ(Color(3), At(seen[2], 0, 0));
     EXPECT_EQ(clWhite, At(seen[2], 7, 7));
 }
@@ -144,7 +146,7 @@ TEST_F(PlaybackTest, DisposalThreeOnTheFirstFrameAndDisposalsAboveThreeLeaveTheP
     gif.Control(0x1C, 0, 0).Image(2, 2, 4, 4, TBytes(16, 2));
     gif.Control(0x00, 0, 0).Image(6, 6, 2, 2, TBytes(4, 3));
     OpenGif(gif.Bytes());
-    ASSERT_EQ(7, FrameList[1].Disposal);
+    ASSERT_EQ(7, Doc().FrameList[1].Disposal);
     const std::vector<QImage> seen = Play(3);
     ASSERT_EQ(3u, seen.size());
     EXPECT_EQ(Color(1), At(seen[0], 3, 3));
@@ -159,9 +161,9 @@ TEST_F(PlaybackTest, EditingIsOffWhilePlaying) {
     bool checked = false;
     const std::size_t asked = Answers->Log().size();
     TLoopScript script([] { Form1->Button5->Click(); });
-    script.When([] { return !Idle; },
+    script.When([] { return !Form1->Idle; },
                 [&] {
-                    EXPECT_FALSE(Idle);
+                    EXPECT_FALSE(Form1->Idle);
                     EXPECT_FALSE(Form1->Button1->GetEnabled());
                     EXPECT_FALSE(Form1->Button4->GetEnabled());
                     EXPECT_FALSE(Form1->StringGrid1->GetEnabled());
@@ -177,7 +179,7 @@ TEST_F(PlaybackTest, EditingIsOffWhilePlaying) {
                 });
     Form1->Button4->Click();
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(Idle);
+    EXPECT_TRUE(Form1->Idle);
     EXPECT_TRUE(Form1->Button1->GetEnabled());
     EXPECT_TRUE(Form1->F1->GetEnabled());
     EXPECT_FALSE(Form3->GetVisible());
@@ -188,9 +190,10 @@ TEST_F(PlaybackTest, EditingIsOffWhilePlaying) {
 TEST_F(PlaybackTest, ClosedByTheWindowManagerThePlaybackStopsAsStopDoes) {
     OpenGif(Frames(2, 0));
     TLoopScript script([] { Form1->Button5->Click(); }, 5000);
-    script.When([] { return Form3->Showing() && !Idle; }, [] { EXPECT_FALSE(Form3->Widget()->close()); });
+    script.When([] { return Form3->Showing() && !Form1->Idle; },
+                [] { EXPECT_FALSE(Form3->Widget()->close()); });
     Form1->Button4->Click();
-    EXPECT_TRUE(Idle);
+    EXPECT_TRUE(Form1->Idle);
     EXPECT_TRUE(Form1->Button4->GetEnabled());
     EXPECT_FALSE(Form3->GetVisible());
 }
@@ -202,11 +205,11 @@ TEST_F(PlaybackTest, TheKeyboardStaysWithTheMainWindowWhereAltIStops) {
     // Once the window system has settled which window is active.
     QElapsedTimer shown;
     TLoopScript script([] { Form1->Button5->Click(); }, 5000);
-    script.When([&] { return Form3->Showing() && !Idle; }, [&] { shown.start(); })
+    script.When([&] { return Form3->Showing() && !Form1->Idle; }, [&] { shown.start(); })
         .When([&] { return shown.elapsed() > 50 && Form1->Active() && !Form3->Active(); },
               [] { EXPECT_TRUE(PressKeyAsUser(Qt::Key_I, Qt::AltModifier)); });
     Form1->Button4->Click();
-    EXPECT_TRUE(Idle);
+    EXPECT_TRUE(Form1->Idle);
     EXPECT_FALSE(Form3->GetVisible());
 }
 
@@ -215,12 +218,12 @@ TEST_F(PlaybackTest, StopEndsAfterTheCurrentWait) {
     gif.Screen(8, 8, 256).Control(0, 30, 0).Image(0, 0, 2, 2, TBytes(4, 1));
     OpenGif(gif.Bytes());
     TLoopScript script([] { Form1->Button5->Click(); });
-    script.When([] { return !Idle; }, [] { Form1->Button5->Click(); });
+    script.When([] { return !Form1->Idle; }, [] { Form1->Button5->Click(); });
     QElapsedTimer clock;
     clock.start();
     Form1->Button4->Click();
     EXPECT_GE(clock.elapsed(), 300);
-    EXPECT_TRUE(Idle);
+    EXPECT_TRUE(Form1->Idle);
 }
 
 } // namespace

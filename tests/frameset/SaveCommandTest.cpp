@@ -22,7 +22,7 @@ protected:
                               WriteBmp("b.bmp", 8, 5, clBlue)},
                              2);
         Form1->Button1->Click();
-        ASSERT_EQ(3, FrameCount);
+        ASSERT_EQ(3, Doc().FrameCount);
     }
     void SaveAs(const std::string& Name, int FilterIndex) {
         Answers->ChooseFiles({Path(Name)}, FilterIndex);
@@ -40,7 +40,7 @@ protected:
         ASSERT_EQ(30, view.GetWidth());
         ASSERT_EQ(20, view.GetHeight());
         const TColor colors[] = {clRed, clLime, clBlue};
-        const TFrameEntry& entry = FrameList[std::size_t(Frame)];
+        const TFrameEntry& entry = Doc().FrameList[std::size_t(Frame)];
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x) {
                 const bool inside = x < entry.Width && y < entry.Height;
@@ -65,7 +65,7 @@ TEST_F(SaveCommandTest, TheButtonAndTheMenuItemSaveTheListAsGif) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(10 + i, gif.Frames[std::size_t(i)].Delay);
         EXPECT_EQ(i, gif.Frames[std::size_t(i)].Left);
-        EXPECT_EQ(FrameColors(i), GlobalTableColors(gif, gif.Frames[std::size_t(i)]));
+        EXPECT_EQ(FrameColors(Doc(), i), GlobalTableColors(gif, gif.Frames[std::size_t(i)]));
     }
     EXPECT_EQ(0, Form1->ProgressBar1->GetPosition());
 
@@ -78,48 +78,48 @@ TEST_F(SaveCommandTest, TheButtonAndTheMenuItemSaveTheListAsGif) {
 TEST_F(SaveCommandTest, TheCheckedColourItemChoosesTheReductionOfTheNextGifSave) {
     EXPECT_TRUE(Form1->N25661->GetChecked());
     OpenBitmaps();
-    const std::vector<TColor> before = FrameColors(0);
-    const int bitCount = FrameList[1].Image->GetBitCount();
+    const std::vector<TColor> before = FrameColors(Doc(), 0);
+    const int bitCount = Doc().FrameList[1].Image->GetBitCount();
     Form1->N881->Click();
     for (TMenuItem* item :
          {Form1->N25601, Form1->N25661, Form1->N12851, Form1->N6441, Form1->N3231, Form1->N1621})
         EXPECT_FALSE(item->GetChecked()) << item->GetCaption();
     EXPECT_TRUE(Form1->N881->GetChecked());
     // Choosing reduces nothing by itself.
-    EXPECT_EQ(before, FrameColors(0));
-    EXPECT_EQ(bitCount, FrameList[1].Image->GetBitCount());
+    EXPECT_EQ(before, FrameColors(Doc(), 0));
+    EXPECT_EQ(bitCount, Doc().FrameList[1].Image->GetBitCount());
 
     SaveAs("eight.gif", 1);
-    EXPECT_EQ(8, GlobalColorCount);
-    EXPECT_EQ(3, FrameList[0].Image->GetPaletteSize());
-    EXPECT_EQ(3, FrameList[2].BitsPerPixel);
+    EXPECT_EQ(8, Doc().GlobalColorCount);
+    EXPECT_EQ(3, Doc().FrameList[0].Image->GetPaletteSize());
+    EXPECT_EQ(3, Doc().FrameList[2].BitsPerPixel);
 
     Form1->N25601->Click();
     SaveAs("dither.gif", 1);
-    EXPECT_EQ(256, GlobalColorCount);
-    EXPECT_EQ(215, FrameList[0].Image->GetPaletteSize());
+    EXPECT_EQ(256, Doc().GlobalColorCount);
+    EXPECT_EQ(215, Doc().FrameList[0].Image->GetPaletteSize());
     // With no item checked the dither runs.
     Form1->colchk(7);
     EXPECT_FALSE(Form1->N25601->GetChecked());
-    FrameList[0].Image->SetPixelFormat(kvpf24Bit);
+    Doc().FrameList[0].Image->SetPixelFormat(kvpf24Bit);
     SaveAs("none.gif", 1);
-    EXPECT_EQ(215, FrameList[0].Image->GetPaletteSize());
+    EXPECT_EQ(215, Doc().FrameList[0].Image->GetPaletteSize());
 }
 
 TEST_F(SaveCommandTest, NothingIsSavedWithoutFramesOrWhenTheDialogIsCancelled) {
     Form1->Button3->Click();
     EXPECT_TRUE(Answers->Log().empty());
     OpenBitmaps();
-    const std::vector<TColor> before = FrameColors(0);
-    const int paletteSize = FrameList[0].Image->GetPaletteSize();
+    const std::vector<TColor> before = FrameColors(Doc(), 0);
+    const int paletteSize = Doc().FrameList[0].Image->GetPaletteSize();
     const QStringList files = Files();
     const std::size_t shown = Answers->Log().size();
     Answers->CancelDialog(ikFileDialog);
     Form1->Button3->Click();
     EXPECT_EQ(shown + 1, Answers->Log().size());
     EXPECT_EQ(files, Files());
-    EXPECT_EQ(before, FrameColors(0));
-    EXPECT_EQ(paletteSize, FrameList[0].Image->GetPaletteSize());
+    EXPECT_EQ(before, FrameColors(Doc(), 0));
+    EXPECT_EQ(paletteSize, Doc().FrameList[0].Image->GetPaletteSize());
 }
 
 TEST_F(SaveCommandTest, FramePicturesAreNumberedFromTheFirstOfTheRange) {
@@ -149,7 +149,7 @@ TEST_F(SaveCommandTest, TheViewIsSavedWithoutItsOutline) {
     Form1->testviews(1);
     SaveAs("view.bmp", 2);
     ExpectView(Path("view.bmp"), 1);
-    EXPECT_EQ((TRect{0, 0, 10, 6}), FrameFocusRect);
+    EXPECT_EQ((TRect{0, 0, 10, 6}), Form1->FrameFocusRect);
     // The view keeps its outline.
     EXPECT_NE(clLime, Form1->Image1->Canvas()->GetPixels(0, 0));
 }
@@ -161,7 +161,7 @@ TEST_F(SaveCommandTest, TheViewOfEachFrameIsSavedAndTheCurrentFrameShownAgain) {
     SaveAs("seq", 4);
     for (int frame = 0; frame < 3; ++frame)
         ExpectView(Path("seq00" + std::to_string(frame) + ".bmp"), frame);
-    EXPECT_EQ((TRect{0, 0, 10, 6}), FrameFocusRect);
+    EXPECT_EQ((TRect{0, 0, 10, 6}), Form1->FrameFocusRect);
 }
 
 // The positions the progress bar shows on screen, painted while a command runs.
@@ -238,17 +238,17 @@ TEST_F(SaveCommandTest, AFailedGifSaveKeepsTheOldFileAndTheReduction) {
     const std::string target = WriteFile("keep.gif", TBytes{'o', 'l', 'd'});
     const QStringList before = Files();
     // A frame larger than its picture fails in the middle of the stream.
-    FrameList[2].Width = 50;
+    Doc().FrameList[2].Width = 50;
     SaveAs("keep.gif", 1);
     ASSERT_EQ(1u, Answers->Messages().size());
     EXPECT_EQ(mtError, Answers->Messages()[0].Type);
     EXPECT_EQ((TBytes{'o', 'l', 'd'}), FileBytes(target));
     EXPECT_EQ(before, Files());
     EXPECT_EQ(0, Form1->ProgressBar1->GetPosition());
-    EXPECT_EQ(8, FrameList[0].Image->GetBitCount());
-    EXPECT_EQ(0, FrameList[0].LocalColorCount);
+    EXPECT_EQ(8, Doc().FrameList[0].Image->GetBitCount());
+    EXPECT_EQ(0, Doc().FrameList[0].LocalColorCount);
 
-    FrameList[2].Width = 8;
+    Doc().FrameList[2].Width = 8;
     Answers->ChooseFiles({Path("missing/x.gif")}, 1);
     Form1->Button3->Click();
     EXPECT_EQ(2u, Answers->Messages().size());

@@ -35,7 +35,7 @@ protected:
     }
 
     // Appends Picture as a frame; the first one sets the screen size.
-    static void Append(TKvDIB& Picture) { Form1->insertbitmap(Picture, FrameCount); }
+    static void Append(TKvDIB& Picture) { Form1->insertbitmap(Picture, Doc().FrameCount); }
 
     // Rows Anchor..Current selected, Current being the current row; the current frame shown.
     static void Select(int Anchor, int Current) {
@@ -44,7 +44,7 @@ protected:
         Form1->settei(Current - 1);
     }
 
-    static TFrameEntry& Frame(int Index) { return FrameList[std::size_t(Index)]; }
+    static TFrameEntry& Frame(int Index) { return Doc().FrameList[std::size_t(Index)]; }
     static TColor ViewPixel(int X, int Y) { return Form1->Image1->Canvas()->GetPixels(X, Y); }
 
     static void LeftClick(int X, int Y) { Form1->Image1->OnMouseDown(Form1->Image1, mbLeft, 0, X, Y); }

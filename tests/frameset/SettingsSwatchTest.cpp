@@ -80,9 +80,9 @@ TEST_F(SettingsSwatchTest, CancelCloseBoxPlaybackAndEmptyListChangeNothing) {
     auto f0 = Picture(10, 3, 1, 2, {}, [](int x, int) { return x % 2; });
     Append(*f0);
     Select(1, 1);
-    Idle = false;
+    Form1->Idle = false;
     PressShape1();
-    Idle = true;
+    Form1->Idle = true;
     EXPECT_TRUE(Answers->Log().empty());
 
     Answers->OnForm([](TForm&) {

@@ -79,9 +79,9 @@ TEST_F(SettingsTest, LeftClickMarksTheColourInFramesWithNoLargerPalette) {
 
     // Outside the current frame, or while the set plays, nothing changes.
     LeftClick(15, 1);
-    Idle = false;
+    Form1->Idle = false;
     LeftClick(2, 1);
-    Idle = true;
+    Form1->Idle = true;
     EXPECT_EQ(0, Frame(0).TransparentIndex);
     EXPECT_EQ(NoTransparentPoint, Frame(0).TransparentPoint.X);
 
@@ -123,7 +123,7 @@ TEST_F(SettingsTest, RightClickExchangesOnePaletteEntryWhereItHoldsTheColour) {
     ASSERT_EQ(1u, Answers->Log().size());
     EXPECT_EQ(Red, Answers->Log()[0].Color.Color);
     EXPECT_EQ("ColorA=0000FF", Answers->Log()[0].Color.CustomColors.at(0));
-    EXPECT_EQ(1, CustomColorSlot);
+    EXPECT_EQ(1, Form1->CustomColorSlot);
     EXPECT_EQ(Red, Frame(0).Image->GetColors(7));
 
     Answers->ChooseColor(Green);
@@ -155,7 +155,7 @@ TEST_F(SettingsTest, SeventeenExchangesFillTheCustomColoursAToPAndThenAAgain) {
     EXPECT_EQ("ColorP=00000F", log[15].Color.CustomColors.at(15));
     EXPECT_EQ("ColorA=000010", log[16].Color.CustomColors.at(0));
     EXPECT_EQ("ColorB=000001", log[16].Color.CustomColors.at(1));
-    EXPECT_EQ(1, CustomColorSlot);
+    EXPECT_EQ(1, Form1->CustomColorSlot);
 }
 
 TEST_F(SettingsTest, BackgroundColourFillsTheViewFromNowOn) {

@@ -16,7 +16,7 @@ protected:
     // Plays until the playback window has been measured.
     static void PlayAndMeasure() {
         TLoopScript script([] { Form1->Button5->Click(); }, 5000);
-        script.When([] { return Form3->Showing() && !Idle; },
+        script.When([] { return Form3->Showing() && !Form1->Idle; },
                     [] {
                         EXPECT_TRUE(CentredOn(*Form3->Widget(), *Form1->Widget()));
                         Form1->Button5->Click();

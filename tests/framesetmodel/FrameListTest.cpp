@@ -1,5 +1,5 @@
-// The frame list: where inserted frames go, what moves with them, the screen size, and
-// the removal of a range of frames.
+// The frame list: where inserted frames go, what moves with them, the screen size, the
+// removal of a range of frames, and a copy of the set kept to put it back.
 #include <gtest/gtest.h>
 
 #include "frameset/model/gifreadframes.h"
@@ -8,13 +8,10 @@ namespace {
 
 class FrameListTest : public ::testing::Test {
 protected:
-    void SetUp() override { CreateFrameSetState(); }
-    void TearDown() override { FreeFrameSetState(); }
-
     // Appends frames whose Delay and first pixel carry their number.
-    static void Fill(int Count) {
+    void Fill(int Count) {
         for (int i = 0; i < Count; ++i)
-            InsertFrame(FrameCount, Numbered(i), *Picture(i));
+            Doc.InsertFrame(Doc.FrameCount, Numbered(i), *Picture(i));
     }
     static TFrameSettings Numbered(int Number) {
         TFrameSettings settings;
@@ -29,48 +26,51 @@ protected:
         picture->SetPixels(0, 0, Number);
         return picture;
     }
-    static std::vector<int> Numbers() {
+    static std::vector<int> Numbers(const TFrameSetDocument& Document) {
         std::vector<int> numbers;
-        for (int i = 0; i < FrameCount; ++i) {
-            const TFrameEntry& frame = FrameList[std::size_t(i)];
+        for (int i = 0; i < Document.FrameCount; ++i) {
+            const TFrameEntry& frame = Document.FrameList[std::size_t(i)];
             EXPECT_EQ(frame.Delay, frame.Image->GetPixels(0, 0)) << "picture moved apart from its settings";
             EXPECT_EQ(2 * frame.Delay, frame.Left);
             numbers.push_back(frame.Delay);
         }
         return numbers;
     }
+    std::vector<int> Numbers() const { return Numbers(Doc); }
+
+    TFrameSetDocument Doc;
 };
 
 TEST_F(FrameListTest, InsertingMovesTheFramesBehindUp) {
     Fill(3);
-    InsertFrame(3, Numbered(7), *Picture(7));
+    Doc.InsertFrame(3, Numbered(7), *Picture(7));
     EXPECT_EQ((std::vector<int>{0, 1, 2, 7}), Numbers());
-    InsertFrame(0, Numbered(8), *Picture(8));
+    Doc.InsertFrame(0, Numbered(8), *Picture(8));
     EXPECT_EQ((std::vector<int>{8, 0, 1, 2, 7}), Numbers());
-    InsertFrame(2, Numbered(9), *Picture(9));
+    Doc.InsertFrame(2, Numbered(9), *Picture(9));
     EXPECT_EQ((std::vector<int>{8, 0, 9, 1, 2, 7}), Numbers());
-    EXPECT_EQ(nullptr, FrameList[6].Image);
+    EXPECT_EQ(nullptr, Doc.FrameList[6].Image);
 }
 
 TEST_F(FrameListTest, FramesShareThePictureTheyWereGivenUntilItChanges) {
     auto picture = Picture(5);
-    InsertFrame(0, Numbered(5), *picture);
+    Doc.InsertFrame(0, Numbered(5), *picture);
     EXPECT_EQ(2, picture->InternalDIB->RefCount);
     picture->SetPixels(0, 0, 6);
-    EXPECT_EQ(5, FrameList[0].Image->GetPixels(0, 0));
+    EXPECT_EQ(5, Doc.FrameList[0].Image->GetPixels(0, 0));
 }
 
 TEST_F(FrameListTest, TheFirstFrameOfAnEmptyListSetsTheScreenSize) {
-    SourceScreenWidth = 40;
-    SourceScreenHeight = 30;
+    Doc.SourceScreenWidth = 40;
+    Doc.SourceScreenHeight = 30;
     Fill(1);
-    SourceScreenWidth = 90;
+    Doc.SourceScreenWidth = 90;
     Fill(1);
-    EXPECT_EQ(40, ScreenWidth);
-    EXPECT_EQ(30, ScreenHeight);
-    DeleteFrames(0, 1);
+    EXPECT_EQ(40, Doc.ScreenWidth);
+    EXPECT_EQ(30, Doc.ScreenHeight);
+    Doc.DeleteFrames(0, 1);
     Fill(1);
-    EXPECT_EQ(90, ScreenWidth);
+    EXPECT_EQ(90, Doc.ScreenWidth);
 }
 
 TEST_F(FrameListTest, BitmapSettings) {
@@ -90,26 +90,71 @@ TEST_F(FrameListTest, BitmapSettings) {
 
 TEST_F(FrameListTest, DeletingARangeMovesTheFramesBehindDown) {
     Fill(5);
-    DeleteFrames(1, 2);
+    Doc.DeleteFrames(1, 2);
     EXPECT_EQ((std::vector<int>{0, 3, 4}), Numbers());
-    EXPECT_EQ(nullptr, FrameList[3].Image);
-    EXPECT_EQ(nullptr, FrameList[4].Image);
-    DeleteFrames(2, 2);
+    EXPECT_EQ(nullptr, Doc.FrameList[3].Image);
+    EXPECT_EQ(nullptr, Doc.FrameList[4].Image);
+    Doc.DeleteFrames(2, 2);
     EXPECT_EQ((std::vector<int>{0, 3}), Numbers());
-    DeleteFrames(1, 5); // beyond the list: nothing
-    EXPECT_EQ(2, FrameCount);
-    DeleteFrames(0, 1);
-    EXPECT_EQ(0, FrameCount);
-    EXPECT_EQ(nullptr, FrameList[0].Image);
+    Doc.DeleteFrames(1, 5); // beyond the list: nothing
+    EXPECT_EQ(2, Doc.FrameCount);
+    Doc.DeleteFrames(0, 1);
+    EXPECT_EQ(0, Doc.FrameCount);
+    EXPECT_EQ(nullptr, Doc.FrameList[0].Image);
 }
 
 TEST_F(FrameListTest, DataStartStaysWithItsSlot) {
     Fill(2);
-    FrameList[0].DataStart = 11;
-    FrameList[1].DataStart = 22;
-    InsertFrame(0, Numbered(3), *Picture(3));
-    EXPECT_EQ(11, FrameList[0].DataStart);
-    EXPECT_EQ(22, FrameList[1].DataStart);
+    Doc.FrameList[0].DataStart = 11;
+    Doc.FrameList[1].DataStart = 22;
+    Doc.InsertFrame(0, Numbered(3), *Picture(3));
+    EXPECT_EQ(11, Doc.FrameList[0].DataStart);
+    EXPECT_EQ(22, Doc.FrameList[1].DataStart);
+}
+
+TEST_F(FrameListTest, ACopySharesThePicturesAndPutsTheSetBackWhole) {
+    Doc.SourceScreenWidth = 40;
+    Doc.SourceScreenHeight = 30;
+    Fill(3);
+    Doc.GlobalColorCount = 8;
+    Doc.GlobalColorTable[7] = clRed;
+    TFrameSetDocument kept(Doc);
+    EXPECT_EQ(2, Doc.FrameList[1].Image->InternalDIB->RefCount) << "the copy's pictures are shared";
+    EXPECT_EQ(nullptr, kept.FrameList[3].Image);
+
+    // What a load that fails may do to the set: a frame's picture and settings changed in
+    // place, frames deleted and inserted, a new screen and global table.
+    Doc.FrameList[0].Image->SetPixels(0, 0, 9);
+    Doc.FrameList[0].Delay = 9;
+    Doc.DeleteFrames(0, 2);
+    Doc.SourceScreenWidth = 90;
+    Doc.SourceScreenHeight = 80;
+    Fill(5);
+    Doc.GlobalColorCount = 256;
+    Doc.GlobalColorTable[7] = clLime;
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), Numbers(kept));
+
+    Doc = std::move(kept);
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), Numbers());
+    EXPECT_EQ(40, Doc.ScreenWidth);
+    EXPECT_EQ(30, Doc.ScreenHeight);
+    EXPECT_EQ(40, Doc.SourceScreenWidth);
+    EXPECT_EQ(30, Doc.SourceScreenHeight);
+    EXPECT_EQ(8, Doc.GlobalColorCount);
+    EXPECT_EQ(clRed, Doc.GlobalColorTable[7]);
+    EXPECT_EQ(nullptr, Doc.FrameList[3].Image) << "the frames of the failed load are freed";
+    EXPECT_EQ(1, Doc.FrameList[1].Image->InternalDIB->RefCount);
+}
+
+TEST_F(FrameListTest, TwoSetsAreApart) {
+    TFrameSetDocument other;
+    other.SourceScreenWidth = 70;
+    Fill(2);
+    other.InsertFrame(0, Numbered(5), *Picture(5));
+    EXPECT_EQ((std::vector<int>{0, 1}), Numbers());
+    EXPECT_EQ((std::vector<int>{5}), Numbers(other));
+    EXPECT_EQ(70, other.ScreenWidth);
+    EXPECT_EQ(0, Doc.ScreenWidth);
 }
 
 } // namespace

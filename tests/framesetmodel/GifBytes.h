@@ -180,8 +180,8 @@ template <class F> TBytes MakePixels(int Width, int Height, F Value) {
 }
 
 // The pixels of frame Index in row order.
-inline TBytes FramePixels(int Index) {
-    TKvDIB& image = *FrameList[std::size_t(Index)].Image;
+inline TBytes FramePixels(const TFrameSetDocument& Document, int Index) {
+    TKvDIB& image = *Document.FrameList[std::size_t(Index)].Image;
     TBytes pixels;
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x)
@@ -190,8 +190,8 @@ inline TBytes FramePixels(int Index) {
 }
 
 // Rows of frame Index that hold any value but Value, read straight from the storage.
-inline int RowsNotAll(int Index, std::uint8_t Value) {
-    TKvDIB& image = *FrameList[std::size_t(Index)].Image;
+inline int RowsNotAll(const TFrameSetDocument& Document, int Index, std::uint8_t Value) {
+    TKvDIB& image = *Document.FrameList[std::size_t(Index)].Image;
     const TBytes all(std::size_t(image.Width()), Value);
     int rows = 0;
     for (int y = 0; y < image.Height(); ++y)
@@ -199,10 +199,10 @@ inline int RowsNotAll(int Index, std::uint8_t Value) {
     return rows;
 }
 
-// Reads a GIF into the frame list the way the windows do, without them.
-inline int LoadGif(const TBytes& Gif, int& InsertIndex, std::int64_t StorageLimit = MaxDIBStorage) {
+// Reads a GIF into the frame set the way the windows do, without them.
+inline TGifLoadStage LoadGif(TFrameSetDocument& Document, const TBytes& Gif, int& InsertIndex,
+                             std::int64_t StorageLimit = MaxDIBStorage) {
     TGifReadContext context;
-    context.AddGif = [](int Index) { InsertFrame(Index, DecodedFrame, *DecodeImage); };
     context.StorageLimit = StorageLimit;
-    return ReadGifBytes(Gif.data(), Gif.size(), InsertIndex, context);
+    return ReadGifBytes(Document, Gif.data(), Gif.size(), InsertIndex, context);
 }

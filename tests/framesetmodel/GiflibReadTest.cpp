@@ -125,8 +125,7 @@ TBytes Pattern(int Width, int Height, int Colors, int Phase) {
 
 class GiflibReadTest : public ::testing::Test {
 protected:
-    void SetUp() override { CreateFrameSetState(); }
-    void TearDown() override { FreeFrameSetState(); }
+    TFrameSetDocument Doc;
 };
 
 TEST_F(GiflibReadTest, FramesOpenAsGiflibWroteThem) {
@@ -143,13 +142,13 @@ TEST_F(GiflibReadTest, FramesOpenAsGiflibWroteThem) {
     };
     const TBytes gif = WriteWithGiflib(320, 200, frames);
     int index = 0;
-    ASSERT_EQ(NoLoadError, LoadGif(gif, index));
-    ASSERT_EQ(int(frames.size()), FrameCount);
-    EXPECT_EQ(320, ScreenWidth);
-    EXPECT_EQ(200, ScreenHeight);
+    ASSERT_EQ(GifLoaded, LoadGif(Doc, gif, index));
+    ASSERT_EQ(int(frames.size()), Doc.FrameCount);
+    EXPECT_EQ(320, Doc.ScreenWidth);
+    EXPECT_EQ(200, Doc.ScreenHeight);
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const TGiflibFrame& written = frames[i];
-        const TFrameEntry& read = FrameList[i];
+        const TFrameEntry& read = Doc.FrameList[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(written.Left, read.Left);
         EXPECT_EQ(written.Top, read.Top);
@@ -171,7 +170,7 @@ TEST_F(GiflibReadTest, FramesOpenAsGiflibWroteThem) {
         EXPECT_EQ(entries, read.Image->GetPaletteSize());
         EXPECT_EQ(TableColor(entries - 1, written.LocalEntries != 0 ? 100 : 0),
                   read.Image->GetColors(entries - 1));
-        EXPECT_EQ(written.Pixels, FramePixels(int(i)));
+        EXPECT_EQ(written.Pixels, FramePixels(Doc, int(i)));
     }
 }
 
@@ -181,11 +180,11 @@ TEST_F(GiflibReadTest, ALargeSingleColourPictureOpens) {
         {0, 0, 16384, 16384, 1, 0, NO_TRANSPARENT_COLOR, 0, false, TBytes(16384, 6)}};
     const TBytes gif = WriteWithGiflib(16384, 16384, frames);
     int index = 0;
-    ASSERT_EQ(NoLoadError, LoadGif(gif, index));
-    ASSERT_EQ(1, FrameCount);
-    ASSERT_EQ(16384, FrameList[0].Image->Width());
-    ASSERT_EQ(16384, FrameList[0].Image->Height());
-    EXPECT_EQ(0, RowsNotAll(0, 6));
+    ASSERT_EQ(GifLoaded, LoadGif(Doc, gif, index));
+    ASSERT_EQ(1, Doc.FrameCount);
+    ASSERT_EQ(16384, Doc.FrameList[0].Image->Width());
+    ASSERT_EQ(16384, Doc.FrameList[0].Image->Height());
+    EXPECT_EQ(0, RowsNotAll(Doc, 0, 6));
 }
 
 } // namespace

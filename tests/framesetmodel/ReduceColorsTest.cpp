@@ -15,44 +15,44 @@ constexpr int Item8 = 6;
 class ReduceColorsTest : public FrameSetModelTest {
 protected:
     // Every frame is an 8-bit picture in frame 0's palette, with no local table.
-    static void ExpectOneSharedPalette() {
-        TKvDIB& first = *FrameList[0].Image;
-        for (int i = 0; i < FrameCount; ++i) {
-            TKvDIB& image = *FrameList[std::size_t(i)].Image;
+    void ExpectOneSharedPalette() {
+        TKvDIB& first = *Doc.FrameList[0].Image;
+        for (int i = 0; i < Doc.FrameCount; ++i) {
+            TKvDIB& image = *Doc.FrameList[std::size_t(i)].Image;
             EXPECT_EQ(8, image.GetBitCount()) << "frame " << i;
-            EXPECT_EQ(0, FrameList[std::size_t(i)].LocalColorCount);
+            EXPECT_EQ(0, Doc.FrameList[std::size_t(i)].LocalColorCount);
             ASSERT_EQ(first.GetPaletteSize(), image.GetPaletteSize()) << "frame " << i;
             for (int j = 0; j < image.GetPaletteSize(); ++j)
                 EXPECT_EQ(first.GetColors(j), image.GetColors(j)) << "frame " << i << " entry " << j;
         }
-        for (int j = 0; j < GlobalColorCount; ++j)
-            EXPECT_EQ(first.GetColors(j), GlobalColorTable[std::size_t(j)]) << "entry " << j;
+        for (int j = 0; j < Doc.GlobalColorCount; ++j)
+            EXPECT_EQ(first.GetColors(j), Doc.GlobalColorTable[std::size_t(j)]) << "entry " << j;
     }
     // The palette index of every pixel of a frame, row by row.
-    static std::vector<int> Indexes(int Index) {
-        TKvDIB& image = *FrameList[std::size_t(Index)].Image;
+    std::vector<int> Indexes(int Index) {
+        TKvDIB& image = *Doc.FrameList[std::size_t(Index)].Image;
         std::vector<int> indexes;
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
                 indexes.push_back(image.GetPixels(x, y));
         return indexes;
     }
-    static std::vector<TColor> Palette() {
-        TKvDIB& image = *FrameList[0].Image;
+    std::vector<TColor> Palette() {
+        TKvDIB& image = *Doc.FrameList[0].Image;
         std::vector<TColor> colors;
         for (int j = 0; j < image.GetPaletteSize(); ++j)
             colors.push_back(image.GetColors(j));
         return colors;
     }
     // A frame whose transparent colour is its colour at Point.
-    static void MakeTransparent(int Index, TPoint Point) {
-        FrameList[std::size_t(Index)].Transparent = true;
-        FrameList[std::size_t(Index)].TransparentPoint = Point;
+    void MakeTransparent(int Index, TPoint Point) {
+        Doc.FrameList[std::size_t(Index)].Transparent = true;
+        Doc.FrameList[std::size_t(Index)].TransparentPoint = Point;
     }
-    static std::set<TColor> DistinctColors() {
+    std::set<TColor> DistinctColors() {
         std::set<TColor> colors;
-        for (int i = 0; i < FrameCount; ++i)
-            for (TColor c : FrameColors(i))
+        for (int i = 0; i < Doc.FrameCount; ++i)
+            for (TColor c : FrameColors(Doc, i))
                 colors.insert(c);
         return colors;
     }
@@ -62,14 +62,14 @@ TEST_F(ReduceColorsTest, TwoColoursWithEightGiveTwoEntriesAndATablePaddedWithBla
     auto picture =
         TrueColorPicture(6, 4, [](int x, int) { return x < 3 ? clWhite : TColor(RGB(200, 40, 0)); });
     Append(*picture);
-    FrameList[0].LocalColorCount = 16;
-    ReduceFrameColors(Item8, {});
+    Doc.FrameList[0].LocalColorCount = 16;
+    ReduceFrameColors(Doc, Item8, {});
     // Green varies most (weighted): the brighter half comes first.
     EXPECT_EQ(Palette(), (std::vector<TColor>{clWhite, RGB(200, 40, 0)}));
-    EXPECT_EQ(8, GlobalColorCount);
-    EXPECT_EQ(3, FrameList[0].BitsPerPixel);
+    EXPECT_EQ(8, Doc.GlobalColorCount);
+    EXPECT_EQ(3, Doc.FrameList[0].BitsPerPixel);
     for (int j = 2; j < 8; ++j)
-        EXPECT_EQ(clBlack, GlobalColorTable[std::size_t(j)]);
+        EXPECT_EQ(clBlack, Doc.GlobalColorTable[std::size_t(j)]);
     ExpectOneSharedPalette();
     std::vector<int> expected;
     for (int y = 0; y < 4; ++y)
@@ -94,16 +94,16 @@ TEST_F(ReduceColorsTest, AllFramesGoIntoOneHistogramAndShareItsPaletteInSplitOrd
     Append(*first);
     Append(*second, 3, 4);
     Append(*third);
-    ReduceFrameColors(Item16, {});
+    ReduceFrameColors(Doc, Item16, {});
     ExpectOneSharedPalette();
     EXPECT_EQ(Palette(), (std::vector<TColor>{clWhite, clLime, clRed, clBlue, clBlack}));
-    EXPECT_EQ(8, GlobalColorCount);
+    EXPECT_EQ(8, Doc.GlobalColorCount);
     EXPECT_EQ((std::vector<int>{2, 0, 2, 3}), Indexes(0));
     EXPECT_EQ((std::vector<int>{0, 1, 0, 3, 3, 1}), Indexes(1));
     EXPECT_EQ((std::vector<int>{4, 4, 4, 4}), Indexes(2));
     // Positions and sizes stay; the picture is replaced, not resized.
-    EXPECT_EQ(3, FrameList[1].Left);
-    EXPECT_EQ(3, FrameList[1].Image->GetWidth());
+    EXPECT_EQ(3, Doc.FrameList[1].Left);
+    EXPECT_EQ(3, Doc.FrameList[1].Image->GetWidth());
 }
 
 TEST_F(ReduceColorsTest, TransparentPixelsTakeAnEntryOfTheirOwnThatNoOpaquePixelShares) {
@@ -124,7 +124,7 @@ TEST_F(ReduceColorsTest, TransparentPixelsTakeAnEntryOfTheirOwnThatNoOpaquePixel
     Append(*third);
     MakeTransparent(0, TPoint{1, 1});
     MakeTransparent(2, TPoint{0, 0});
-    ReduceFrameColors(Item256, {});
+    ReduceFrameColors(Doc, Item256, {});
     ExpectOneSharedPalette();
     // The opaque pixels alone make the palette: the cell of (8, 8, 8) and (9, 9, 9) has the
     // mean (8, 8, 8). The transparent entry comes last, in the first frame's transparent
@@ -133,9 +133,9 @@ TEST_F(ReduceColorsTest, TransparentPixelsTakeAnEntryOfTheirOwnThatNoOpaquePixel
     EXPECT_EQ((std::vector<int>{3, 2, 0, 3, 3, 2}), Indexes(0));
     EXPECT_EQ((std::vector<int>{2, 1}), Indexes(1));
     EXPECT_EQ((std::vector<int>{3, 1, 3, 2}), Indexes(2));
-    EXPECT_EQ(3, FrameList[0].TransparentIndex);
-    EXPECT_EQ(3, FrameList[2].TransparentIndex);
-    EXPECT_EQ(8, GlobalColorCount);
+    EXPECT_EQ(3, Doc.FrameList[0].TransparentIndex);
+    EXPECT_EQ(3, Doc.FrameList[2].TransparentIndex);
+    EXPECT_EQ(8, Doc.GlobalColorCount);
 }
 
 TEST_F(ReduceColorsTest, AFullPaletteMergesItsLightestSiblingsToMakeRoomForTheTransparentEntry) {
@@ -154,13 +154,13 @@ TEST_F(ReduceColorsTest, AFullPaletteMergesItsLightestSiblingsToMakeRoomForTheTr
         TrueColorPicture(int(pixels.size()), 1, [&](int x, int) { return pixels[std::size_t(x)]; });
     Append(*picture);
     MakeTransparent(0, TPoint{int(pixels.size()) - 1, 0});
-    ReduceFrameColors(Item8, {});
+    ReduceFrameColors(Doc, Item8, {});
     // Weighted by their pixels: blue (2 x 255 + 1 x 0) / 3 = 170.
     EXPECT_EQ(Palette(), (std::vector<TColor>{clWhite, clYellow, RGB(0, 255, 170), clFuchsia, clRed, clBlue,
                                               clBlack, clGray}));
     EXPECT_EQ((std::vector<int>{0, 0, 1, 1, 2, 2, 2, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7}), Indexes(0));
-    EXPECT_EQ(8, GlobalColorCount);
-    EXPECT_EQ(3, FrameList[0].BitsPerPixel);
+    EXPECT_EQ(8, Doc.GlobalColorCount);
+    EXPECT_EQ(3, Doc.FrameList[0].BitsPerPixel);
 }
 
 TEST_F(ReduceColorsTest, TheDitherKeepsTransparentPixelsApartAndOtherFramesAsTheyWere) {
@@ -174,16 +174,16 @@ TEST_F(ReduceColorsTest, TheDitherKeepsTransparentPixelsApartAndOtherFramesAsThe
     TKvDIB alone;
     alone.Assign(first.get());
     alone.SetPixelFormat(kvpfHalfTone);
-    ReduceFrameColors(DitherItem, {});
+    ReduceFrameColors(Doc, DitherItem, {});
     ExpectOneSharedPalette();
-    EXPECT_EQ(HalftoneColorCount + 1, FrameList[0].Image->GetPaletteSize());
-    EXPECT_EQ(TColor(RGB(255, 255, 254)), GlobalColorTable[HalftoneColorCount]);
+    EXPECT_EQ(HalftoneColorCount + 1, Doc.FrameList[0].Image->GetPaletteSize());
+    EXPECT_EQ(TColor(RGB(255, 255, 254)), Doc.GlobalColorTable[HalftoneColorCount]);
     // A frame without a transparent colour is dithered as it would be alone.
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(alone.GetPixels(x, y), FrameList[0].Image->GetPixels(x, y)) << x << ", " << y;
+            EXPECT_EQ(alone.GetPixels(x, y), Doc.FrameList[0].Image->GetPixels(x, y)) << x << ", " << y;
     // The transparent pixels, and only they, take the entry past the halftone colours.
-    TKvDIB& keyed = *FrameList[1].Image;
+    TKvDIB& keyed = *Doc.FrameList[1].Image;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {
             if (x == y)
@@ -191,20 +191,20 @@ TEST_F(ReduceColorsTest, TheDitherKeepsTransparentPixelsApartAndOtherFramesAsThe
             else
                 EXPECT_LT(keyed.GetPixels(x, y), 210) << x << ", " << y;
         }
-    EXPECT_EQ(HalftoneColorCount, FrameList[1].TransparentIndex);
+    EXPECT_EQ(HalftoneColorCount, Doc.FrameList[1].TransparentIndex);
 }
 
 TEST_F(ReduceColorsTest, ManyColoursAreCutTo256AndTheTableIsFull) {
     auto picture =
         TrueColorPicture(64, 64, [](int x, int y) { return TColor(RGB(x * 4, y * 4, (x + y) * 2)); });
     Append(*picture);
-    ReduceFrameColors(Item256, {});
-    const int entries = FrameList[0].Image->GetPaletteSize();
+    ReduceFrameColors(Doc, Item256, {});
+    const int entries = Doc.FrameList[0].Image->GetPaletteSize();
     EXPECT_GT(entries, 128);
     EXPECT_LE(entries, 256);
-    EXPECT_EQ(256, GlobalColorCount);
-    EXPECT_EQ(8, FrameList[0].BitsPerPixel);
-    TKvDIB& image = *FrameList[0].Image;
+    EXPECT_EQ(256, Doc.GlobalColorCount);
+    EXPECT_EQ(8, Doc.FrameList[0].BitsPerPixel);
+    TKvDIB& image = *Doc.FrameList[0].Image;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             ASSERT_LT(image.GetPixels(x, y), entries);
@@ -226,23 +226,23 @@ TEST_F(ReduceColorsTest, PalettePicturesOfOneAndFourBitsAreReducedLikeAnyOther) 
     sixteen.SetPixels(1, 1, 5);
     Append(mono);
     Append(sixteen);
-    const std::vector<TColor> before0 = FrameColors(0), before1 = FrameColors(1);
-    ReduceFrameColors(Item256, {});
+    const std::vector<TColor> before0 = FrameColors(Doc, 0), before1 = FrameColors(Doc, 1);
+    ReduceFrameColors(Doc, Item256, {});
     ExpectOneSharedPalette();
-    EXPECT_EQ(before0, FrameColors(0));
-    EXPECT_EQ(before1, FrameColors(1));
+    EXPECT_EQ(before0, FrameColors(Doc, 0));
+    EXPECT_EQ(before1, FrameColors(Doc, 1));
 }
 
 TEST_F(ReduceColorsTest, ReducingAgainKeepsTheFewerColours) {
     auto picture = TrueColorPicture(32, 32, [](int x, int y) { return TColor(RGB(x * 8, y * 8, 128)); });
     Append(*picture);
-    ReduceFrameColors(Item8, {});
+    ReduceFrameColors(Doc, Item8, {});
     EXPECT_LE(DistinctColors().size(), 8u);
-    ReduceFrameColors(Item256, {});
-    EXPECT_LE(FrameList[0].Image->GetPaletteSize(), 8);
+    ReduceFrameColors(Doc, Item256, {});
+    EXPECT_LE(Doc.FrameList[0].Image->GetPaletteSize(), 8);
     EXPECT_LE(DistinctColors().size(), 8u);
-    EXPECT_EQ(8, GlobalColorCount);
-    EXPECT_EQ(3, FrameList[0].BitsPerPixel);
+    EXPECT_EQ(8, Doc.GlobalColorCount);
+    EXPECT_EQ(3, Doc.FrameList[0].BitsPerPixel);
 }
 
 // The reduction of an 8-bit frame, which reads it through its colour table and maps it in its
@@ -269,47 +269,47 @@ TEST_F(ReduceColorsTest, EightBitFramesAreReducedAsTheirTrueColourCopies) {
         return picture;
     };
     auto load = [&](bool TrueColor) {
-        ClearFrames();
+        Doc.ClearFrames();
         const std::unique_ptr<TKvDIB> pictures[] = {eightBit(19, 9, false, 0), eightBit(13, 8, true, 1),
                                                     eightBit(10, 6, false, 2)};
         for (const auto& picture : pictures) {
             if (TrueColor) picture->SetPixelFormat(kvpf24Bit);
             Append(*picture);
         }
-        Append(*FrameList[0].Image); // sharing frame 0's picture
+        Append(*Doc.FrameList[0].Image); // sharing frame 0's picture
         // Red at entry 0; entry 1, also red, is as transparent (at (5, 2)).
         MakeTransparent(2, TPoint{8, 2});
     };
-    auto saved = [](int Frame) {
+    auto saved = [this](int Frame) {
         TMemoryStream stream;
-        FrameList[std::size_t(Frame)].Image->SaveToStream(stream);
+        Doc.FrameList[std::size_t(Frame)].Image->SaveToStream(stream);
         const auto* bytes = static_cast<const std::uint8_t*>(stream.Memory());
         return std::vector<std::uint8_t>(bytes, bytes + stream.GetSize());
     };
     for (int item : {Item256, Item16, Item8, DitherItem}) {
         SCOPED_TRACE(item);
         load(true);
-        ReduceFrameColors(item, {});
+        ReduceFrameColors(Doc, item, {});
         std::vector<std::vector<std::uint8_t>> expected;
         std::vector<int> expectedIndexes;
-        for (int i = 0; i < FrameCount; ++i) {
+        for (int i = 0; i < Doc.FrameCount; ++i) {
             expected.push_back(saved(i));
-            expectedIndexes.push_back(FrameList[std::size_t(i)].TransparentIndex);
+            expectedIndexes.push_back(Doc.FrameList[std::size_t(i)].TransparentIndex);
         }
-        const std::array<TColor, 256> expectedTable = GlobalColorTable;
-        const int expectedCount = GlobalColorCount;
+        const std::array<TColor, 256> expectedTable = Doc.GlobalColorTable;
+        const int expectedCount = Doc.GlobalColorCount;
 
         load(false);
-        ReduceFrameColors(item, {});
-        for (int i = 0; i < FrameCount; ++i) {
+        ReduceFrameColors(Doc, item, {});
+        for (int i = 0; i < Doc.FrameCount; ++i) {
             EXPECT_EQ(expected[std::size_t(i)], saved(i)) << "frame " << i;
-            EXPECT_EQ(expectedIndexes[std::size_t(i)], FrameList[std::size_t(i)].TransparentIndex);
+            EXPECT_EQ(expectedIndexes[std::size_t(i)], Doc.FrameList[std::size_t(i)].TransparentIndex);
         }
-        EXPECT_EQ(expectedCount, GlobalColorCount);
-        EXPECT_EQ(expectedTable, GlobalColorTable);
-        TKvDIB& keyed = *FrameList[2].Image;
-        EXPECT_EQ(FrameList[2].TransparentIndex, keyed.GetPixels(8, 2));
-        EXPECT_EQ(FrameList[2].TransparentIndex, keyed.GetPixels(5, 2));
+        EXPECT_EQ(expectedCount, Doc.GlobalColorCount);
+        EXPECT_EQ(expectedTable, Doc.GlobalColorTable);
+        TKvDIB& keyed = *Doc.FrameList[2].Image;
+        EXPECT_EQ(Doc.FrameList[2].TransparentIndex, keyed.GetPixels(8, 2));
+        EXPECT_EQ(Doc.FrameList[2].TransparentIndex, keyed.GetPixels(5, 2));
     }
 }
 
@@ -318,14 +318,14 @@ TEST_F(ReduceColorsTest, TheDitherGivesEveryFrameTheHalftonePalette) {
     auto second = TrueColorPicture(3, 2, [](int, int) { return clWhite; });
     Append(*first);
     Append(*second);
-    ReduceFrameColors(DitherItem, {});
-    EXPECT_EQ(256, GlobalColorCount);
+    ReduceFrameColors(Doc, DitherItem, {});
+    EXPECT_EQ(256, Doc.GlobalColorCount);
     ExpectOneSharedPalette();
-    for (int i = 0; i < FrameCount; ++i)
-        EXPECT_EQ(8, FrameList[std::size_t(i)].BitsPerPixel);
+    for (int i = 0; i < Doc.FrameCount; ++i)
+        EXPECT_EQ(8, Doc.FrameList[std::size_t(i)].BitsPerPixel);
     for (int j = 0; j < HalftoneColorCount; ++j) {
         const RGBQUAD& c = HalftoneColors[j];
-        EXPECT_EQ(TColor(RGB(c.rgbRed, c.rgbGreen, c.rgbBlue)), GlobalColorTable[std::size_t(j)]) << j;
+        EXPECT_EQ(TColor(RGB(c.rgbRed, c.rgbGreen, c.rgbBlue)), Doc.GlobalColorTable[std::size_t(j)]) << j;
     }
 }
 
@@ -337,16 +337,16 @@ TEST_F(ReduceColorsTest, TheProgressFollowsTheFramesAndEndsAtZero) {
         std::vector<int> positions;
         int max = -1;
         ReduceFrameColors(
-            item, {[&](int Max) { max = Max; }, [&](int Position) { positions.push_back(Position); }});
+            Doc, item, {[&](int Max) { max = Max; }, [&](int Position) { positions.push_back(Position); }});
         EXPECT_EQ(2, max);
         EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), positions) << "item " << item;
     }
 }
 
 TEST_F(ReduceColorsTest, AnEmptyListIsLeftAlone) {
-    GlobalColorCount = 4;
-    ReduceFrameColors(Item256, {});
-    EXPECT_EQ(4, GlobalColorCount);
+    Doc.GlobalColorCount = 4;
+    ReduceFrameColors(Doc, Item256, {});
+    EXPECT_EQ(4, Doc.GlobalColorCount);
 }
 
 } // namespace

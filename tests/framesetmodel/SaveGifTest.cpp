@@ -13,26 +13,23 @@ constexpr int Item16 = 5;
 
 class SaveGifTest : public FrameSetModelTest {
 protected:
-    void SetUp() override {
-        FrameSetModelTest::SetUp();
-        ASSERT_TRUE(FDir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
     std::string Path(const std::string& Name) const { return FDir.path().toStdString() + "/" + Name; }
 
     // Reduces and saves the list as the save command does, and returns the file's bytes.
     TBytes Save(int Item = Item256) {
-        ReduceFrameColors(Item, {});
-        SaveFrameSetGif(Path("out.gif"), {});
+        ReduceFrameColors(Doc, Item, {});
+        SaveFrameSetGif(Doc, Path("out.gif"), {});
         return FileBytes(Path("out.gif"));
     }
-    static TBytes Header() {
+    TBytes Header() const {
         TMemoryStream stream;
-        WriteFrameSetGifHeader(stream);
+        WriteFrameSetGifHeader(stream, Doc);
         return stream.Bytes();
     }
-    static TBytes FrameHeader(int Index) {
+    TBytes FrameHeader(int Index) const {
         TMemoryStream stream;
-        WriteFrameSetGifFrameHeader(stream, Index);
+        WriteFrameSetGifFrameHeader(stream, Doc, Index);
         return stream.Bytes();
     }
 
@@ -63,12 +60,12 @@ TEST_F(SaveGifTest, GiflibReadsThePixelsPositionsWaitsDisposalAndTransparency) {
     second.TransparentPoint = {0, 5}; // a point in the first column is a point
     TFrameEntry& third = Append(*c, 5, 9);
     third.Disposal = 3;
-    std::vector<std::vector<TColor>> colors{FrameColors(0), FrameColors(1), FrameColors(2)};
+    std::vector<std::vector<TColor>> colors{FrameColors(Doc, 0), FrameColors(Doc, 1), FrameColors(Doc, 2)};
 
     const TDecodedGif gif = DecodeGif(Save());
     EXPECT_EQ(20, gif.Width);
     EXPECT_EQ(12, gif.Height);
-    EXPECT_EQ(GlobalColorCount, gif.GlobalColorCount);
+    EXPECT_EQ(Doc.GlobalColorCount, gif.GlobalColorCount);
     ASSERT_EQ(3u, gif.Frames.size());
     const int lefts[] = {0, 12, 5}, tops[] = {0, 4, 9}, widths[] = {7, 3, 10}, heights[] = {5, 6, 2};
     const int delays[] = {10, 150, 0}, disposals[] = {0, 2, 3};
@@ -86,8 +83,8 @@ TEST_F(SaveGifTest, GiflibReadsThePixelsPositionsWaitsDisposalAndTransparency) {
     }
     EXPECT_EQ(NO_TRANSPARENT_COLOR, gif.Frames[0].TransparentIndex);
     // The index of the reduced picture at the transparent point.
-    EXPECT_EQ(FrameList[1].Image->GetPixels(0, 5), gif.Frames[1].TransparentIndex);
-    EXPECT_EQ(FrameList[1].TransparentIndex, gif.Frames[1].TransparentIndex);
+    EXPECT_EQ(Doc.FrameList[1].Image->GetPixels(0, 5), gif.Frames[1].TransparentIndex);
+    EXPECT_EQ(Doc.FrameList[1].TransparentIndex, gif.Frames[1].TransparentIndex);
 }
 
 // A screen side and a frame position take the field's whole 16 bits.
@@ -124,7 +121,7 @@ TEST_F(SaveGifTest, TwoFramesLoopEndlesslyAndCarryTheirDisposal) {
     auto picture = Stripes(4, 4, 2);
     Append(*picture).Disposal = 2;
     Append(*picture).Disposal = 1;
-    ReduceFrameColors(Item256, {});
+    ReduceFrameColors(Doc, Item256, {});
     const TBytes header = Header();
     const TBytes loop{0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
     EXPECT_EQ(loop, TBytes(header.end() - 19, header.end()));
@@ -136,8 +133,8 @@ TEST_F(SaveGifTest, SixteenColoursGiveTheTableAndCodeSizesOfSixteen) {
     auto picture =
         TrueColorPicture(64, 64, [](int x, int y) { return TColor(RGB(x * 4, y * 4, (x + y) * 2)); });
     Append(*picture, 0, 0, 300, 2);
-    ReduceFrameColors(Item16, {});
-    ASSERT_EQ(16, FrameList[0].Image->GetPaletteSize());
+    ReduceFrameColors(Doc, Item16, {});
+    ASSERT_EQ(16, Doc.FrameList[0].Image->GetPaletteSize());
     const TBytes header = Header();
     EXPECT_EQ((TBytes{'G', 'I', 'F', '8', '9', 'a', 0x2C, 0x01, 0x02, 0x00, 0x83, 0, 0}),
               TBytes(header.begin(), header.begin() + 13));
@@ -151,13 +148,36 @@ TEST_F(SaveGifTest, AFrameOfThreeColoursUsesCodeSizeTwoUnderATableOfEight) {
     auto picture = Stripes(5, 5, 3);
     TFrameEntry& frame = Append(*picture, 2, 3);
     frame.Delay = 150;
-    ReduceFrameColors(Item16, {});
-    ASSERT_EQ(3, FrameList[0].Image->GetPaletteSize());
-    EXPECT_EQ(8, GlobalColorCount);
+    ReduceFrameColors(Doc, Item16, {});
+    ASSERT_EQ(3, Doc.FrameList[0].Image->GetPaletteSize());
+    EXPECT_EQ(8, Doc.GlobalColorCount);
     EXPECT_EQ(0x82, Header()[10]);
     // Control: packed, delay $96 $00, index, terminator; descriptor: position, size, packed.
     EXPECT_EQ((TBytes{0x21, 0xF9, 4, 0x02, 0x96, 0x00, 0, 0, 0x2C, 2, 0, 3, 0, 5, 0, 5, 0, 1, 2}),
               FrameHeader(0));
+}
+
+TEST_F(SaveGifTest, EveryTransparentFrameIsWrittenWithTheIndexAtItsPoint) {
+    // Pictures in one palette, as a reduction leaves them, whose indexes are stale.
+    TKvDIB picture(4, 2, 8, 8);
+    for (int x = 0; x < 4; ++x)
+        picture.SetPixels(x, 1, x + 2);
+    Append(picture);
+    Append(picture);
+    Append(picture);
+    Doc.GlobalColorCount = 8;
+    for (int i = 0; i < 3; ++i) {
+        TFrameEntry& frame = Doc.FrameList[std::size_t(i)];
+        frame.Transparent = i != 1;
+        frame.TransparentPoint = {i + 1, 1};
+        frame.TransparentIndex = 7;
+    }
+    SaveFrameSetGif(Doc, Path("out.gif"), {});
+    const TDecodedGif gif = DecodeGif(FileBytes(Path("out.gif")));
+    ASSERT_EQ(3u, gif.Frames.size());
+    EXPECT_EQ(3, gif.Frames[0].TransparentIndex);
+    EXPECT_EQ(NO_TRANSPARENT_COLOR, gif.Frames[1].TransparentIndex);
+    EXPECT_EQ(5, gif.Frames[2].TransparentIndex);
 }
 
 TEST_F(SaveGifTest, ATransparentFrameWithoutPointIsWrittenOpaque) {
@@ -170,7 +190,7 @@ TEST_F(SaveGifTest, ATransparentFrameWithoutPointIsWrittenOpaque) {
     const TDecodedGif gif = DecodeGif(Save());
     ASSERT_EQ(2u, gif.Frames.size());
     EXPECT_EQ(NO_TRANSPARENT_COLOR, gif.Frames[0].TransparentIndex);
-    EXPECT_TRUE(FrameList[0].Transparent);
+    EXPECT_TRUE(Doc.FrameList[0].Transparent);
 }
 
 TEST_F(SaveGifTest, AGifReadReducedAndWrittenReadsBackEqual) {
@@ -182,28 +202,27 @@ TEST_F(SaveGifTest, AGifReadReducedAndWrittenReadsBackEqual) {
         .Image(7, 0, 9, 9, MakePixels(9, 9, [](int x, int y) { return (x + 2 * y) % 16; }), 4);
     builder.Control(0x00, 75, 0).Image(0, 0, 30, 20, MakePixels(30, 20, [](int x, int) { return x % 7; }), 4);
     int insert = 0;
-    ASSERT_EQ(NoLoadError, LoadGif(builder.Trailer().Bytes(), insert));
-    ASSERT_EQ(3, FrameCount);
+    ASSERT_EQ(GifLoaded, LoadGif(Doc, builder.Trailer().Bytes(), insert));
+    ASSERT_EQ(3, Doc.FrameCount);
     const TBytes saved = Save();
     // The reduction stays in the frames: the file holds them as they are now.
     std::vector<TFrameSettings> settings;
     std::vector<std::vector<TColor>> colors;
     std::vector<TBytes> pictures;
-    for (int i = 0; i < FrameCount; ++i) {
-        settings.push_back(FrameList[std::size_t(i)]);
-        colors.push_back(FrameColors(i));
-        pictures.push_back(FramePixels(i));
+    for (int i = 0; i < Doc.FrameCount; ++i) {
+        settings.push_back(Doc.FrameList[std::size_t(i)]);
+        colors.push_back(FrameColors(Doc, i));
+        pictures.push_back(FramePixels(Doc, i));
     }
 
-    FreeFrameSetState();
-    CreateFrameSetState();
+    Doc = TFrameSetDocument();
     insert = 0;
-    ASSERT_EQ(NoLoadError, LoadGif(saved, insert));
-    ASSERT_EQ(3, FrameCount);
-    EXPECT_EQ(30, ScreenWidth);
-    EXPECT_EQ(20, ScreenHeight);
-    for (int i = 0; i < FrameCount; ++i) {
-        const TFrameEntry& frame = FrameList[std::size_t(i)];
+    ASSERT_EQ(GifLoaded, LoadGif(Doc, saved, insert));
+    ASSERT_EQ(3, Doc.FrameCount);
+    EXPECT_EQ(30, Doc.ScreenWidth);
+    EXPECT_EQ(20, Doc.ScreenHeight);
+    for (int i = 0; i < Doc.FrameCount; ++i) {
+        const TFrameEntry& frame = Doc.FrameList[std::size_t(i)];
         const TFrameSettings& was = settings[std::size_t(i)];
         EXPECT_EQ(was.Left, frame.Left);
         EXPECT_EQ(was.Top, frame.Top);
@@ -213,11 +232,11 @@ TEST_F(SaveGifTest, AGifReadReducedAndWrittenReadsBackEqual) {
         EXPECT_EQ(was.Disposal, frame.Disposal);
         EXPECT_EQ(was.Transparent, frame.Transparent);
         EXPECT_EQ(was.TransparentIndex, frame.TransparentIndex);
-        EXPECT_EQ(colors[std::size_t(i)], FrameColors(i)) << "frame " << i;
-        EXPECT_EQ(pictures[std::size_t(i)], FramePixels(i)) << "frame " << i;
+        EXPECT_EQ(colors[std::size_t(i)], FrameColors(Doc, i)) << "frame " << i;
+        EXPECT_EQ(pictures[std::size_t(i)], FramePixels(Doc, i)) << "frame " << i;
     }
     // The transparent frame's point lies on a pixel of its transparent index.
-    const TFrameEntry& transparent = FrameList[0];
+    const TFrameEntry& transparent = Doc.FrameList[0];
     ASSERT_GE(transparent.TransparentPoint.X, 0);
     EXPECT_EQ(transparent.TransparentIndex,
               transparent.Image->GetPixels(transparent.TransparentPoint.X, transparent.TransparentPoint.Y));
@@ -232,15 +251,15 @@ TEST_F(SaveGifTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
     existing.WriteBuffer(old.data(), 3);
     existing.SaveToFile(Path("out.gif"));
     // A frame larger than its picture fails in the middle of the stream.
-    FrameList[1].Height = 9;
-    ReduceFrameColors(Item256, {});
-    EXPECT_ANY_THROW(SaveFrameSetGif(Path("out.gif"), {}));
+    Doc.FrameList[1].Height = 9;
+    ReduceFrameColors(Doc, Item256, {});
+    EXPECT_ANY_THROW(SaveFrameSetGif(Doc, Path("out.gif"), {}));
     EXPECT_EQ(old, FileBytes(Path("out.gif")));
     EXPECT_EQ(1u, QDir(QString::fromStdString(Path(""))).entryList(QDir::Files | QDir::Hidden).size());
     // Sizes past 16 bits cannot be written at all.
-    FrameList[1].Height = 4;
-    ScreenWidth = 70000;
-    EXPECT_THROW(SaveFrameSetGif(Path("new.gif"), {}), EInvalidGraphic);
+    Doc.FrameList[1].Height = 4;
+    Doc.ScreenWidth = 70000;
+    EXPECT_THROW(SaveFrameSetGif(Doc, Path("new.gif"), {}), EInvalidGraphic);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("new.gif"))));
 }
 

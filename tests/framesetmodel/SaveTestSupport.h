@@ -24,8 +24,8 @@ template <class F> std::unique_ptr<TKvDIB> TrueColorPicture(int Width, int Heigh
 }
 
 // The colour of every pixel of a frame's picture in row order, through its palette.
-inline std::vector<TColor> FrameColors(int Index) {
-    TKvDIB& image = *FrameList[std::size_t(Index)].Image;
+inline std::vector<TColor> FrameColors(const TFrameSetDocument& Document, int Index) {
+    TKvDIB& image = *Document.FrameList[std::size_t(Index)].Image;
     const bool palette = image.GetBitCount() <= 8;
     std::vector<TColor> colors;
     for (int y = 0; y < image.GetHeight(); ++y)
@@ -36,25 +36,23 @@ inline std::vector<TColor> FrameColors(int Index) {
     return colors;
 }
 
-// A fresh frame list for each test, freed at its end.
+// A fresh frame set for each test.
 class FrameSetModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { CreateFrameSetState(); }
-    void TearDown() override { FreeFrameSetState(); }
-
     // Appends a frame; the first one sets the screen size to ScreenW x ScreenH.
-    static TFrameEntry& Append(TKvDIB& Picture, int Left = 0, int Top = 0, int ScreenW = 40,
-                               int ScreenH = 30) {
-        if (FrameCount == 0) {
-            SourceScreenWidth = ScreenW;
-            SourceScreenHeight = ScreenH;
+    TFrameEntry& Append(TKvDIB& Picture, int Left = 0, int Top = 0, int ScreenW = 40, int ScreenH = 30) {
+        if (Doc.FrameCount == 0) {
+            Doc.SourceScreenWidth = ScreenW;
+            Doc.SourceScreenHeight = ScreenH;
         }
         TFrameSettings settings = BitmapFrameSettings(Picture);
         settings.Left = Left;
         settings.Top = Top;
-        InsertFrame(FrameCount, settings, Picture);
-        return FrameList[std::size_t(FrameCount - 1)];
+        Doc.InsertFrame(Doc.FrameCount, settings, Picture);
+        return Doc.FrameList[std::size_t(Doc.FrameCount - 1)];
     }
+
+    TFrameSetDocument Doc;
 };
 
 // Each pixel of a decoded frame through the global table, the only table the frame-set
