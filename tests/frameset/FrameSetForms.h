@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framesetmodel/GifBytes.h"
+#include "frameset/forms/framesetforms.h"
 #include "frameset/forms/gifread.h"
 #include "frameset/forms/gifreadcol.h"
 #include "frameset/forms/gifreadview.h"
@@ -19,9 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(FDir.isValid());
         Answers = std::make_unique<TScriptedAnswerer>();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
+        CreateFrameSetForms();
     }
     void TearDown() override {
         Application->DestroyForms();
