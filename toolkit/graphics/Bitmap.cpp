@@ -178,9 +178,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     if (AWidth == GetWidth() && AHeight == GetHeight()) return;
     QImage resized;
     if (AWidth > 0 && AHeight > 0) {
-        if (!PictureSizeFits(AWidth, AHeight)) throw EOutOfResources(SOutOfResources);
-        resized = QImage(AWidth, AHeight, QImage::Format_RGB32);
-        if (resized.isNull()) throw EOutOfResources(SOutOfResources);
+        resized = NewPicturePixels(AWidth, AHeight);
         resized.fill(Qt::black);
         const QImage& old = FImpl->Image;
         const int rows = std::min(AHeight, old.height());
