@@ -378,15 +378,5 @@ void TBitmap::SaveToClipboardFormat(std::uint16_t& AFormat, THandle& AData, HPAL
     AData = 0;
     APalette = 0;
     if (GetEmpty()) return;
-    const std::vector<std::uint8_t> dib =
-        EncodeDIB(FImpl->Image, StoredBits(FPixelFormat), PaletteEntries(FImpl->Palette));
-    const HGLOBAL block = GlobalAlloc(GHND, dib.size());
-    void* bytes = block != 0 ? GlobalLock(block) : nullptr;
-    if (bytes == nullptr) {
-        if (block != 0) GlobalFree(block);
-        throw EOutOfMemory("Out of memory");
-    }
-    std::memcpy(bytes, dib.data(), dib.size());
-    GlobalUnlock(block);
-    AData = block;
+    AData = EncodeDIBBlock(FImpl->Image, StoredBits(FPixelFormat), PaletteEntries(FImpl->Palette));
 }

@@ -44,6 +44,9 @@ bool ReadBMP(TStream& Stream, TDecodedDIB& Result);
 // Colors as its colour table (each pixel the nearest entry); 24 and 32 have none.
 std::vector<std::uint8_t> EncodeDIB(const QImage& Image, int BitCount,
                                     const std::vector<PALETTEENTRY>& Colors);
+// EncodeDIB's packed DIB written straight into a new global block (GHND), the form the
+// clipboard takes; EOutOfMemory when the block cannot be had.
+THandle EncodeDIBBlock(const QImage& Image, int BitCount, const std::vector<PALETTEENTRY>& Colors);
 // A BMP file image: the file header, then the packed DIB.
 void WriteBMP(TStream& Stream, const QImage& Image, int BitCount, const std::vector<PALETTEENTRY>& Colors);
 
