@@ -14,6 +14,11 @@ namespace {
 // picture whose copies matter, and enough that the work per band does not count.
 constexpr std::int64_t BandBytes = std::int64_t(1) << 20;
 
+// Storage up to this size is not given back early: held beside the new picture it costs
+// little, and the heap keeps such a block for the next picture, whose pages would fault in
+// again had they been given back (a score file of many casts would pay that for each).
+constexpr std::int64_t KeptStorageBytes = std::int64_t(16) << 20;
+
 // Stored rows First .. First + Count - 1 of an uncompressed image as an image of their own,
 // over the same storage.
 TKvDIBInfos StoredRows(const TKvDIBInfos& Image, std::int64_t First, std::int64_t Count) {
@@ -35,7 +40,8 @@ void TKvDIB::HandOverAt24Bits(TBitmap& Dest) {
         SetPixelFormat(format);
     }
     TKvInternalDIB* image = InternalDIB;
-    const bool sole = image->RefCount == 1;
+    const std::int64_t stride = DIBRowLength(image->Width, image->Infos.Header.biBitCount);
+    const bool giveBack = image->RefCount == 1 && stride * image->Height > KeptStorageBytes;
     InternalDIB = new TKvInternalDIB;
     UpdatePaletteModified();
     const TScopeExit letGo([image] {
@@ -44,7 +50,6 @@ void TKvDIB::HandOverAt24Bits(TBitmap& Dest) {
 
     const TKvDIBInfos& infos = image->Infos;
     const std::int64_t rows = image->Height;
-    const std::int64_t stride = DIBRowLength(image->Width, infos.Header.biBitCount);
     const std::int64_t bandRows = std::max<std::int64_t>(1, BandBytes / DIBRowLength(image->Width, 24));
     TDecodedDIB picture;
     picture.Image = NewPicturePixels(image->Width, image->Height);
@@ -61,7 +66,7 @@ void TKvDIB::HandOverAt24Bits(TBitmap& Dest) {
         DIBAssert(DecodeDIBBand(rows24.Header, rows24.ColorTable, rows24.Bits, top, picture.Image),
                   "TKvDIB.HandOverAt24Bits: Rows Cannot be Copied");
         // Giving back early is only a saving: what stays is freed with the image at the end.
-        if (sole) DiscardViewPages(infos.Bits, 0, static_cast<std::size_t>(stride * (first + count)));
+        if (giveBack) DiscardViewPages(infos.Bits, 0, static_cast<std::size_t>(stride * (first + count)));
     }
     // The palette of the colour table a 24-bit image still carries, as AssignTo gives it.
     const HPALETTE palette = GetPaletteFromDIBInfos(infos);

@@ -84,6 +84,55 @@ long StatusKb(const char* Field) {
     return -1;
 }
 
+// A bottom-up 24-bit picture whose storage is too large to be held twice cheaply: stored row K
+// is LargePattern() from byte K % 251 on, so neighbouring rows differ and no pixel is black.
+constexpr int LargeSide = 2400;
+const std::int64_t LargeStride = DIBRowLength(LargeSide, 24);
+
+const std::vector<std::uint8_t>& LargePattern() {
+    static const std::vector<std::uint8_t> pattern = [] {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(LargeStride + 251));
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(1 + i % 251);
+        return bytes;
+    }();
+    return pattern;
+}
+
+const std::uint8_t* LargeRow(int K) {
+    return LargePattern().data() + K % 251;
+}
+
+void FillLargePicture(TKvDIB& DIB) {
+    DIB.SetBitCount(24);
+    DIB.SetWidth(LargeSide);
+    DIB.SetHeight(LargeSide);
+    for (int k = 0; k < LargeSide; ++k)
+        std::memcpy(DIB.InternalDIB->Infos.Bits + LargeStride * k, LargeRow(k), LargeStride);
+}
+
+bool HoldsLargePicture(TKvDIB& DIB) {
+    for (int k = 0; k < LargeSide; ++k)
+        if (std::memcmp(DIB.InternalDIB->Infos.Bits + LargeStride * k, LargeRow(k), LargeStride) != 0)
+            return false;
+    return true;
+}
+
+bool ShowsLargePicture(TBitmap& Bitmap) {
+    // The rows as pixels, one for each start in the pattern.
+    std::vector<std::vector<QRgb>> shown(251, std::vector<QRgb>(LargeSide));
+    for (int start = 0; start < 251; ++start)
+        for (int x = 0; x < LargeSide; ++x) {
+            const std::uint8_t* p = LargeRow(start) + 3 * x;
+            shown[start][x] = qRgb(p[2], p[1], p[0]);
+        }
+    for (int y = 0; y < LargeSide; ++y)
+        if (std::memcmp(Bitmap.Image().constScanLine(y), shown[(LargeSide - 1 - y) % 251].data(),
+                        LargeSide * sizeof(QRgb)) != 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 TEST(KvDIBHandOver, GivesTheBitmapThatConvertingAndAssigningGives) {
@@ -123,19 +172,16 @@ TEST(KvDIBHandOver, GivesTheBitmapThatConvertingAndAssigningGives) {
 
 TEST(KvDIBHandOver, AnImageSharedWithAnotherBitmapStaysWholeForIt) {
     TKvDIB other;
-    MakePicture(other, kvpf24Bit, 70000, 5);
-    TBitmap expected;
-    AssignedAt24Bits(other, expected);
+    FillLargePicture(other);
     TKvDIB dib;
     dib.Assign(&other);
 
     TBitmap bitmap;
     dib.HandOverAt24Bits(bitmap);
-    ExpectSameBitmap(bitmap, expected);
+    EXPECT_TRUE(ShowsLargePicture(bitmap));
+    EXPECT_EQ(dib.Width(), 1);
     EXPECT_EQ(other.InternalDIB->RefCount, 1);
-    TBitmap again;
-    AssignedAt24Bits(other, again);
-    ExpectSameBitmap(again, expected);
+    EXPECT_TRUE(HoldsLargePicture(other));
 }
 
 TEST(KvDIBHandOver, BadDataFailsAsTheConversionDoesAndTheBitmapKeepsItsPicture) {
@@ -168,15 +214,17 @@ TEST(KvDIBHandOver, BadDataFailsAsTheConversionDoesAndTheBitmapKeepsItsPicture) 
 }
 
 TEST(KvDIBHandOver, ThePictureIsNeverHeldTwice) {
-    // 9 MB of 24-bit rows become 12 MB of bitmap; holding both would peak at 21 MB.
-    TKvDIB dib(2000, 1500, 24, 0);
-    std::memset(dib.InternalDIB->Infos.Bits, 0x5A, dib.InternalDIB->Infos.ImageSize);
+    // 17 MB of 24-bit rows become 23 MB of bitmap. Held both, the memory in use would grow by
+    // the whole bitmap; rows given back as they are copied leave it growing by the 6 MB the
+    // bitmap takes beyond them, and a band.
+    TKvDIB dib;
+    FillLargePicture(dib);
     TBitmap bitmap;
     malloc_trim(0);
     if (!(std::ofstream("/proc/self/clear_refs") << "5")) GTEST_SKIP() << "the peak cannot be reset";
     const long before = StatusKb("VmRSS:");
     dib.HandOverAt24Bits(bitmap);
-    const long peak = StatusKb("VmHWM:") - before;
-    EXPECT_LT(peak, (12 + 3) * 1024) << "KiB above the start";
-    EXPECT_EQ(bitmap.Image().pixel(1999, 0), qRgb(0x5A, 0x5A, 0x5A));
+    const long growth = StatusKb("VmHWM:") - before;
+    EXPECT_LT(growth, 12 * 1024) << "KiB";
+    EXPECT_TRUE(ShowsLargePicture(bitmap));
 }
