@@ -146,10 +146,12 @@ TEST(KvDIBHandOver, GivesTheBitmapThatConvertingAndAssigningGives) {
     for (const TKvPixelFormat format : {kvpf1Bit, kvpf4Bit, kvpf4BitRLE, kvpf8Bit, kvpf8BitRLE, kvpf24Bit})
         for (const int height : {5, -5})
             cases.push_back({format, 25, height});
-    // Rows wide enough to take several bands, the last one short.
-    for (const TKvPixelFormat format : {kvpf4Bit, kvpf8BitRLE, kvpf24Bit})
+    // Rows wide enough to take several bands, the last one short (RLE data is bottom-up), and
+    // rows wider than a band.
+    for (const TKvPixelFormat format : {kvpf4BitRLE, kvpf8BitRLE, kvpf24Bit})
         for (const int height : {5, -5})
-            cases.push_back({format, 70000, height});
+            if (height > 0 || format == kvpf24Bit) cases.push_back({format, 70000, height});
+    cases.push_back({kvpf8Bit, 350000, -2});
 
     for (const auto& [format, width, height] : cases) {
         SCOPED_TRACE(testing::Message() << "format " << format << ", " << width << " x " << height);

@@ -69,6 +69,11 @@ TEST_P(StretchDIBitsDepth, CopiesEveryPixelAndSubRectangles) {
 TEST_P(StretchDIBitsDepth, BandsDecodeIntoTheirRowsAsTheTransferCopiesThem) {
     const auto [bits, topDown] = GetParam();
     TTestDIB dib = PatternDIB(bits, topDown, 9, 7);
+    if (bits == 4 || bits == 8) {
+        // An index past the colour table shows black, whatever the table holds there.
+        dib.Colors[6] = RGBQUAD{1, 2, 3, 0};
+        dib.Set(0, 0, 6);
+    }
     TTestSurface copied(9, 7);
     ASSERT_EQ(copied.Stretch(0, 0, 9, 7, 0, 0, 9, 7, dib), 7);
     QImage decoded(9, 7, QImage::Format_RGB32);
