@@ -1,7 +1,7 @@
 // The editor's openings of pictures: main images from JPEG files and from RLE BMPs that end at
 // once (the largest the canvas allows and one too large), score files holding a main image one
-// pixel high or two hundred large casts, a cast file, and main images and casts pasted from the
-// clipboard. Each is opened through its button and measured alone (BenchLoads.h).
+// pixel high or two hundred large casts, cast files (RLE and 24-bit), and main images and casts
+// pasted from the clipboard. Each is opened through its button and measured alone (BenchLoads.h).
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -96,6 +96,20 @@ TBytes ColourJpeg() {
     });
 }
 
+// A 24-bit picture of 4000 x 3000 with a gradient in every channel.
+TBytes TrueColorCastFile() {
+    TTestDIB dib;
+    dib.Width = 4000;
+    dib.Height = 3000;
+    dib.BitCount = 24;
+    const std::int64_t stride = DIBRowLength(dib.Width, 24);
+    dib.Pixels.resize(static_cast<std::size_t>(stride * dib.Height));
+    for (int y = 0; y < dib.Height; ++y)
+        for (int x = 0; x < dib.Width * 3; ++x)
+            dib.Pixels[static_cast<std::size_t>(stride * y + x)] = static_cast<std::uint8_t>(x + y);
+    return dib.File();
+}
+
 TBytes WideMainImageScore() {
     return ScoreFileBytes(OneRowFile(339392), {});
 }
@@ -116,6 +130,7 @@ const std::vector<TLoadCase> Cases = {
      EditorKeptMb},
     {"cast: RLE8 4000x3000, 1 KB", "cast.bmp", [] { return RleFile(8, 4000, 3000, 256); }, StartEditor,
      OpenCast, EditorKeptMb},
+    {"cast: BMP 24-bit 4000x3000", "photo.bmp", TrueColorCastFile, StartEditor, OpenCast, EditorKeptMb},
     {"cast: paste 4000x3000", "none", NoFile, StartWithCopiedPicture(4000, 3000), PasteCast, EditorKeptMb},
     {"score: 1-bit main image 339392x1", "wide.sct", WideMainImageScore, StartEditor, OpenScore,
      EditorKeptMb},

@@ -149,6 +149,14 @@ public:
     void SaveToClipboardFormat(std::uint16_t& AFormat, THandle& AData, HPALETTE& APalette) override;
     std::uint16_t GetClipboardFormat() override;
 
+    // Dest takes the picture at 24 bits per pixel, as PixelFormat := kvpf24Bit followed by
+    // Dest.Assign(this) would give it, while this bitmap gives up its image for a new 1 x 1
+    // one: the rows are converted and copied a band at a time and, unless another bitmap shares
+    // the image, each band's storage is given back once copied, so the picture is never held
+    // twice. For a bitmap dropped right after: a failure leaves Dest as it was, and this bitmap
+    // with either image.
+    void HandOverAt24Bits(TBitmap& Dest);
+
     int GetBitCount();
     void SetBitCount(int Value);
     int GetPaletteSize();

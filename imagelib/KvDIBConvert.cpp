@@ -167,11 +167,10 @@ TKvPixelFormat TKvInternalDIB::GetPixelFormat() {
     }
 }
 
-void TKvInternalDIB::SetPixelFormat(TKvPixelFormat Target, TKvConvertMode Mode, const TKvProgressStep& Step,
-                                    TColor Key) {
-    const TKvPixelFormat current = GetPixelFormat();
+void ConvertByRoute(const TKvDIBInfos& Source, TKvPixelFormat Current, TKvPixelFormat Target,
+                    TKvConvertMode Mode, const TKvProgressStep& Step, TColor Key, TKvDIBInfos& Result) {
     if (Target < kvpf1Bit || Target > kvpfHalfToneBW) PixelFormatError();
-    const TRoute& route = Routes[current][Target];
+    const TRoute& route = Routes[Current][Target];
     if (route[0] == csNone) PixelFormatError();
 
     // Each step reads the previous step's result; only the last result survives.
@@ -181,7 +180,7 @@ void TKvInternalDIB::SetPixelFormat(TKvPixelFormat Target, TKvConvertMode Mode, 
         for (const TConvertStep step : route) {
             if (step == csNone) break;
             TKvDIBInfos next{};
-            RunStep(step, haveConverted ? converted : Infos, next, Mode, Step, Key);
+            RunStep(step, haveConverted ? converted : Source, next, Mode, Step, Key);
             if (haveConverted) ReleaseConvertedInfos(converted);
             converted = next;
             haveConverted = true;
@@ -190,6 +189,13 @@ void TKvInternalDIB::SetPixelFormat(TKvPixelFormat Target, TKvConvertMode Mode, 
         if (haveConverted) ReleaseConvertedInfos(converted);
         throw;
     }
+    Result = converted;
+}
+
+void TKvInternalDIB::SetPixelFormat(TKvPixelFormat Target, TKvConvertMode Mode, const TKvProgressStep& Step,
+                                    TColor Key) {
+    TKvDIBInfos converted{};
+    ConvertByRoute(Infos, GetPixelFormat(), Target, Mode, Step, Key, converted);
 
     // Install the new image before letting the old storage go, so that a failing release
     // cannot leave the image without storage.

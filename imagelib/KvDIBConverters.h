@@ -4,6 +4,13 @@
 
 #include "imagelib/KvDIB.h"
 
+// Converts Source from Current to Target along the route the format dispatch takes, into
+// Result with storage of its own; Source is left as it is and the steps in between leave
+// nothing behind. A depth expansion converts each row alone, so its Source may also be some
+// stored rows of an image seen as an image of their own.
+void ConvertByRoute(const TKvDIBInfos& Source, TKvPixelFormat Current, TKvPixelFormat Target,
+                    TKvConvertMode Mode, const TKvProgressStep& Step, TColor Key, TKvDIBInfos& Result);
+
 // Depth expansions and key-colour reductions (KvDIBConvert.cpp).
 void Convert1BitRGBTo4BitRGB(const TKvDIBInfos& Source, TKvDIBInfos& Result);
 void Convert1BitRGBTo8BitRGB(const TKvDIBInfos& Source, TKvDIBInfos& Result);

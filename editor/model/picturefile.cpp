@@ -7,13 +7,13 @@
 
 namespace {
 
-// A bitmap holding a copy of Dib at 24 bits per pixel. A picture that does not fit is refused
-// first, with the error of Reader, which read Dib as it is stored.
-std::unique_ptr<TBitmap> CopyAt24Bits(TKvDIB& Dib, const TPictureFits& Fits, const char* Reader) {
+// A bitmap holding the picture of Dib at 24 bits per pixel, which Dib, dropped right after,
+// hands over rather than copies. A picture that does not fit is refused first, with the error
+// of Reader, which read Dib as it is stored.
+std::unique_ptr<TBitmap> TakeAt24Bits(TKvDIB& Dib, const TPictureFits& Fits, const char* Reader) {
     if (!Fits(Dib.GetWidth(), Dib.GetHeight())) throw ImageTooLarge(Reader);
-    Dib.SetPixelFormat(kvpf24Bit);
     auto picture = std::make_unique<TBitmap>();
-    picture->Assign(&Dib);
+    Dib.HandOverAt24Bits(*picture);
     return picture;
 }
 
@@ -30,7 +30,7 @@ std::unique_ptr<TBitmap> ReadPictureFile(const std::string& FileName, const TPic
     if (IsBmpPath(FileName)) {
         TKvDIB dib;
         dib.LoadFromFile(FileName);
-        return CopyAt24Bits(dib, Fits, StreamReaderName);
+        return TakeAt24Bits(dib, Fits, StreamReaderName);
     }
     TJPEGImage jpeg;
     jpeg.SizeFits = Fits;
@@ -43,14 +43,14 @@ std::unique_ptr<TBitmap> ReadPictureFile(const std::string& FileName, const TPic
 std::unique_ptr<TBitmap> ReadBmpPicture(TStream& Stream, const TPictureFits& Fits) {
     TKvDIB dib;
     dib.LoadFromStream(Stream);
-    return CopyAt24Bits(dib, Fits, StreamReaderName);
+    return TakeAt24Bits(dib, Fits, StreamReaderName);
 }
 
 std::unique_ptr<TBitmap> ReadClipboardPicture(const TPictureFits& Fits) {
     if (!Clipboard().HasFormat(CF_BITMAP)) return nullptr;
     TKvDIB dib;
     dib.Assign(&Clipboard());
-    return CopyAt24Bits(dib, Fits, ClipboardReaderName);
+    return TakeAt24Bits(dib, Fits, ClipboardReaderName);
 }
 
 std::unique_ptr<TBitmap> NewBlankPicture(int Width, int Height, TColor Color) {
@@ -64,6 +64,6 @@ std::unique_ptr<TBitmap> NewBlankPicture(int Width, int Height, TColor Color) {
         canvas.FillRect(TRect{0, 0, Width, Height});
     }
     auto picture = std::make_unique<TBitmap>();
-    picture->Assign(&dib);
+    dib.HandOverAt24Bits(*picture);
     return picture;
 }

@@ -4,6 +4,7 @@
 #include <QMimeData>
 
 #include "CastPictureFiles.h"
+#include "imagelib/KvDIBTestFiles.h"
 
 namespace {
 
@@ -92,6 +93,43 @@ TEST_F(CastLoadTest, EachFileIsReadByTheReaderItsNameCallsFor) {
     ASSERT_EQ(Channel().Cast(1)->Width(), 6);
     EXPECT_EQ(CastPixel(1, 0, 1), ToColor(Navy));
     EXPECT_EQ(CastPixel(1, 5, 0), ToColor(Orange));
+}
+
+// Each BMP cast shows exactly the colours its file gives, whatever way the file stores them.
+TEST_F(CastLoadTest, RunLengthIndexedAndTopDownBmpCastsShowTheirFilesColours) {
+    // 7 x 3 in RLE8, bottom row first: two runs; a run over the whole row; three pixels as
+    // they stand, then a run. Entry i of the table is (red 3i, green 2i, blue i).
+    const TBytes rle = RleFile(8, 7, 3, 8, {4, 1, 3, 2, 0, 0, 7, 3, 0, 0, 0, 3, 5, 6, 7, 0, 4, 0, 0, 1});
+    const int rleIndex[3][7] = {{5, 6, 7, 0, 0, 0, 0}, {3, 3, 3, 3, 3, 3, 3}, {1, 1, 1, 1, 2, 2, 2}};
+    TTestDIB indexed;
+    indexed.Width = 3;
+    indexed.Height = 2;
+    indexed.BitCount = 4;
+    indexed.Table = GrayishTable(16);
+    indexed.Pixels = {0x9A, 0xB0, 0, 0, 0xF1, 0x20, 0, 0}; // bottom row 9 10 11, top row 15 1 2
+    const int fourBitIndex[2][3] = {{15, 1, 2}, {9, 10, 11}};
+    TTestDIB topDown;
+    topDown.Width = 2;
+    topDown.Height = -2;
+    topDown.BitCount = 24;
+    topDown.Pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}; // blue, green, red
+    LoadFiles({WriteBytes("runs.bmp", rle), WriteBytes("indexed.bmp", indexed.File()),
+               WriteBytes("topdown.bmp", topDown.File())});
+    ASSERT_EQ(Channel().CastCount, 3);
+
+    const auto gray = [](int Index) { return RGB(3 * Index, 2 * Index, Index); };
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(CastPixel(0, x, y), gray(rleIndex[y][x])) << x << "," << y;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(CastPixel(1, x, y), gray(fourBitIndex[y][x])) << x << "," << y;
+    EXPECT_EQ(CastPixel(2, 0, 0), RGB(3, 2, 1));
+    EXPECT_EQ(CastPixel(2, 1, 0), RGB(6, 5, 4));
+    EXPECT_EQ(CastPixel(2, 0, 1), RGB(9, 8, 7));
+    EXPECT_EQ(CastPixel(2, 1, 1), RGB(12, 11, 10));
+    EXPECT_EQ(Channel().Cast(2)->GetPixelFormat(), pfDevice);
+    EXPECT_TRUE(Answers->Messages().empty());
 }
 
 TEST_F(CastLoadTest, ACastCopiedToTheClipboardPastesBackWithTheSamePixels) {

@@ -1,7 +1,8 @@
-// Loads that fail part way, through the buttons a user clicks: a main image whose canvas
-// cannot be made, a choice of cast files of which a later one cannot be read or held, score
-// files whose pictures fail or together pass what a document holds. Each shows the error box
-// and leaves the document as it was; pictures too large are refused before they are made.
+// Loads that fail part way, through the buttons a user clicks: a main image, opened or pasted,
+// whose canvas cannot be made, a choice of cast files of which a later one cannot be read or
+// held, score files whose pictures fail or together pass what a document holds. Each shows the
+// error box and leaves the document as it was; pictures too large are refused before they are
+// made.
 #include "CastPictureFiles.h"
 #include "ScoreFileBytes.h"
 #include "imagelib/KvDIBTestFiles.h"
@@ -43,18 +44,21 @@ TBytes ScoreFile(const TBytes& Main, const std::vector<TBytes>& Casts) {
     return ScoreFileBytes(Main, Casts, tail, 3 * CastSlotCount);
 }
 
-enum TLoadCommand { lcMainImage, lcCasts, lcScore };
+enum TLoadCommand { lcMainImage, lcCasts, lcScore, lcPasteMainImage };
 
 struct TFailedLoad {
     const char* Name;
     TLoadCommand Command;
-    // The files chosen in the dialog, in order.
+    // The files chosen in the dialog, in order; for a paste, none.
     std::vector<TBytes> Files;
     // The error box's message, or empty for any error.
     std::string Message;
 };
 
 const std::string TooLarge = "TKvInternalDIB.LoadFromStream: Image is Too Large";
+// A picture three million pixels wide that another program copied: the canvas around it
+// would pass the largest picture the toolkit holds.
+constexpr int WideCopiedPicture = 3000000;
 
 void PrintTo(const TFailedLoad& Load, std::ostream* Out) {
     *Out << Load.Name;
@@ -80,6 +84,10 @@ const TFailedLoad FailedLoads[] = {
      lcScore,
      {ScoreFile(SmallBmp(), ManyLargeCasts(124))},
      "Out of system resources"},
+    {"PastedMainImageWhoseCanvasIsTooLarge",
+     lcPasteMainImage,
+     {},
+     "TKvInternalDIB.LoadFromClipboardFormat: Image is Too Large"},
 };
 
 class FailedLoadTest : public PictureFilesTest, public ::testing::WithParamInterface<TFailedLoad> {
@@ -116,10 +124,16 @@ TEST_P(FailedLoadTest, ShowsTheErrorAndLeavesTheDocumentAsItWas) {
     for (std::size_t i = 0; i < load.Files.size(); ++i)
         files.push_back(WriteBytes("file" + std::to_string(i) + (load.Command == lcScore ? ".sct" : ".bmp"),
                                    load.Files[i]));
+    if (load.Command == lcPasteMainImage) {
+        QImage copied(WideCopiedPicture, 1, QImage::Format_RGB32);
+        copied.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(copied);
+    }
     Answers->ChooseFiles(files);
-    (load.Command == lcMainImage ? form->BitBtn2
-     : load.Command == lcCasts   ? form->BitBtn1
-                                 : form->BitBtn3)
+    (load.Command == lcMainImage        ? form->BitBtn2
+     : load.Command == lcCasts          ? form->BitBtn1
+     : load.Command == lcPasteMainImage ? form->BitBtn24
+                                        : form->BitBtn3)
         ->Click();
 
     const std::vector<TMessageRequest> messages = Answers->Messages();

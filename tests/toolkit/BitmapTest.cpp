@@ -55,6 +55,15 @@ TEST(BitmapTest, ResizingKeepsThePixelsInsideBothSizes) {
     EXPECT_THROW(bitmap.SetWidth(-1), EInvalidGraphicOperation);
 }
 
+TEST(BitmapTest, ASizePastThePictureLimitIsRefusedAndTheBitmapKept) {
+    TBitmap bitmap;
+    Fill(bitmap, 2, 2, clRed);
+    // 16384 x 16385 pixels of 32 bits pass 1 GiB.
+    EXPECT_THROW(bitmap.SetSize(16384, 16385), EOutOfResources);
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Canvas()->GetPixels(1, 1), clRed);
+}
+
 TEST(BitmapTest, PixelFormatSetsTheReportedDepthAndAPalette) {
     TBitmap bitmap;
     bitmap.SetSize(3, 3);

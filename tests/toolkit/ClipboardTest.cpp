@@ -163,6 +163,28 @@ TEST_F(ClipboardTest, BitmapsAndPicturesTravelThroughTheSystemClipboard) {
     EXPECT_FALSE(Clipboard().HasFormat(CF_BITMAP));
 }
 
+TEST_F(ClipboardTest, AnIndexedBitmapGoesAsADibOfItsDepthWithItsColours) {
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2);
+    bitmap.SetPixelFormat(pf8bit); // the standard 256 colours, red the tenth
+    bitmap.Canvas()->SetPixels(2, 1, clRed);
+    std::uint16_t format = 0;
+    THandle data = 0;
+    HPALETTE palette = 0;
+    bitmap.SaveToClipboardFormat(format, data, palette);
+    EXPECT_EQ(format, CF_DIB);
+    const Bytes block = Contents(data);
+    GlobalFree(data);
+    // Header, 256 entries, two rows of 4 bytes, the bottom one first.
+    ASSERT_EQ(block.size(), 40u + 4 * 256 + 2 * 4);
+    EXPECT_EQ(block[14], 8);
+    EXPECT_EQ(block[32] | block[33] << 8, 256);
+    const std::size_t red = 40 + 4 * 9;
+    EXPECT_EQ(Bytes(block.begin() + red, block.begin() + red + 3), (Bytes{0, 0, 255}));
+    EXPECT_EQ(block[40 + 4 * 256 + 2], 9);
+    EXPECT_EQ(block[40 + 4 * 256 + 1], 0);
+}
+
 TEST_F(ClipboardTest, PaletteStaysWithThePictureItCameWith) {
     const PALETTEENTRY entry = {1, 2, 3, 0};
     Clipboard().Open();

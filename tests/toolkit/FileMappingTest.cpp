@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "toolkit/graphics/FileMapping.h"
@@ -99,4 +101,36 @@ TEST(FileMapping, RefusesEmptyAndImpossibleSizes) {
     EXPECT_FALSE(UnmapViewOfFile(nullptr));
     EXPECT_FALSE(CloseHandle(0));
     EXPECT_EQ(FileMappingSize(0), 0u);
+}
+
+TEST(FileMapping, DiscardedPagesReadZeroAndTheBytesAroundThemStay) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t size = 6 * page;
+    THandle mapping = 0;
+    std::uint8_t* view = MakeFilled(mapping, size, 0xA5);
+    ASSERT_NE(view, nullptr);
+    // The range starts and ends inside pages: only the pages wholly within it go.
+    const std::size_t offset = page / 2;
+    const std::size_t length = 3 * page;
+    ASSERT_TRUE(DiscardViewPages(view, offset, length));
+    const auto address = reinterpret_cast<std::uintptr_t>(view);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uintptr_t pageStart = (address + i) / page * page;
+        const bool gone = pageStart >= address + offset && pageStart + page <= address + offset + length;
+        ASSERT_EQ(view[i], gone ? 0 : 0xA5) << i;
+    }
+    // A discarded page takes new bytes again.
+    const std::size_t firstGone = (address + offset + page - 1) / page * page - address;
+    view[firstGone] = 7;
+    EXPECT_EQ(view[firstGone], 7);
+
+    // Nothing outside the mapping is touched; an empty range gives back nothing.
+    EXPECT_FALSE(DiscardViewPages(view, 0, size + 1));
+    EXPECT_FALSE(DiscardViewPages(view, size + 1, 0));
+    EXPECT_FALSE(DiscardViewPages(nullptr, 0, 0));
+    EXPECT_TRUE(DiscardViewPages(view, size, 0));
+    EXPECT_EQ(view[0], 0xA5);
+    EXPECT_EQ(view[size - 1], 0xA5);
+    EXPECT_TRUE(UnmapViewOfFile(view));
+    EXPECT_TRUE(CloseHandle(mapping));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestDIB.h"
+#include "toolkit/graphics/BitmapDIB.h"
 
 namespace {
 
@@ -61,6 +62,31 @@ TEST_P(StretchDIBitsDepth, CopiesEveryPixelAndSubRectangles) {
     EXPECT_EQ(part.Stretch(0, 0, 2, 1, 7, 2, 2, 1, dib), 1);
     EXPECT_EQ(part.At(0, 0), Expected(bits, 7, 2));
     EXPECT_EQ(part.At(1, 0), Expected(bits, 8, 2));
+}
+
+// A picture decoded a few stored rows at a time, each a DIB of its own, is what the transfer
+// copies.
+TEST_P(StretchDIBitsDepth, BandsDecodeIntoTheirRowsAsTheTransferCopiesThem) {
+    const auto [bits, topDown] = GetParam();
+    TTestDIB dib = PatternDIB(bits, topDown, 9, 7);
+    if (bits == 4 || bits == 8) {
+        // An index past the colour table shows black, whatever the table holds there.
+        dib.Colors[6] = RGBQUAD{1, 2, 3, 0};
+        dib.Set(0, 0, 6);
+    }
+    TTestSurface copied(9, 7);
+    ASSERT_EQ(copied.Stretch(0, 0, 9, 7, 0, 0, 9, 7, dib), 7);
+    QImage decoded(9, 7, QImage::Format_RGB32);
+    decoded.fill(Qt::white);
+    for (int first = 0; first < 7; first += 3) {
+        const int count = std::min(3, 7 - first);
+        BITMAPINFOHEADER band = dib.Header;
+        band.biHeight = topDown ? -count : count;
+        const int top = topDown ? first : 7 - first - count;
+        ASSERT_TRUE(
+            DecodeDIBBand(band, dib.Colors.data(), dib.Bits.data() + dib.Stride * first, top, decoded));
+    }
+    EXPECT_TRUE(decoded == copied.Image);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDepths, StretchDIBitsDepth,
@@ -222,4 +248,28 @@ TEST(StretchDIBits, RefusesWhatItCannotDraw) {
                             DIB_RGB_COLORS, SRCCOPY),
               0);
     ReleaseDC(0, screen);
+}
+
+TEST(DecodeDIBBand, RefusesBandsThatDoNotFitThePicture) {
+    TTestDIB dib = PatternDIB(8, false, 4, 3);
+    QImage image(4, 5, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage before = image;
+    const auto decode = [&](const BITMAPINFOHEADER& Header, int Top, const std::uint8_t* Bits) {
+        return DecodeDIBBand(Header, dib.Colors.data(), Bits, Top, image);
+    };
+    EXPECT_FALSE(decode(dib.Header, -1, dib.Bits.data()));
+    EXPECT_FALSE(decode(dib.Header, 3, dib.Bits.data())); // its last row past the bottom
+    EXPECT_FALSE(decode(dib.Header, 0, nullptr));
+    BITMAPINFOHEADER other = dib.Header;
+    other.biWidth = 3;
+    EXPECT_FALSE(decode(other, 0, dib.Bits.data()));
+    other = dib.Header;
+    other.biCompression = BI_RLE8;
+    EXPECT_FALSE(decode(other, 0, dib.Bits.data()));
+    EXPECT_TRUE(image == before);
+    // Its last row on the bottom row.
+    EXPECT_TRUE(decode(dib.Header, 2, dib.Bits.data()));
+    EXPECT_EQ(image.pixel(3, 4),
+              qRgb(GetRValue(Expected(8, 3, 2)), GetGValue(Expected(8, 3, 2)), GetBValue(Expected(8, 3, 2))));
 }

@@ -178,9 +178,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     if (AWidth == GetWidth() && AHeight == GetHeight()) return;
     QImage resized;
     if (AWidth > 0 && AHeight > 0) {
-        if (!PictureSizeFits(AWidth, AHeight)) throw EOutOfResources(SOutOfResources);
-        resized = QImage(AWidth, AHeight, QImage::Format_RGB32);
-        if (resized.isNull()) throw EOutOfResources(SOutOfResources);
+        resized = NewPicturePixels(AWidth, AHeight);
         resized.fill(Qt::black);
         const QImage& old = FImpl->Image;
         const int rows = std::min(AHeight, old.height());
@@ -380,15 +378,5 @@ void TBitmap::SaveToClipboardFormat(std::uint16_t& AFormat, THandle& AData, HPAL
     AData = 0;
     APalette = 0;
     if (GetEmpty()) return;
-    const std::vector<std::uint8_t> dib =
-        EncodeDIB(FImpl->Image, StoredBits(FPixelFormat), PaletteEntries(FImpl->Palette));
-    const HGLOBAL block = GlobalAlloc(GHND, dib.size());
-    void* bytes = block != 0 ? GlobalLock(block) : nullptr;
-    if (bytes == nullptr) {
-        if (block != 0) GlobalFree(block);
-        throw EOutOfMemory("Out of memory");
-    }
-    std::memcpy(bytes, dib.data(), dib.size());
-    GlobalUnlock(block);
-    AData = block;
+    AData = EncodeDIBBlock(FImpl->Image, StoredBits(FPixelFormat), PaletteEntries(FImpl->Palette));
 }

@@ -24,6 +24,18 @@ struct TDecodedDIB {
 // data, never reading outside [Data, Data + Size).
 bool DecodeDIB(const std::uint8_t* Data, std::size_t Size, std::size_t PixelOffset, TDecodedDIB& Result);
 
+// The pixels of a new Width x Height picture, not yet written, for a decoder that writes
+// every one of them. EOutOfResources when a bitmap of that size could not be had.
+QImage NewPicturePixels(int Width, int Height);
+
+// Decodes an uncompressed DIB (1, 4, 8, 24 or 32 bits, BI_RGB; indices past its colour table
+// black) into rows Top .. Top + |biHeight| - 1 of Image, which is as wide as the DIB: a
+// picture may be decoded one band of rows at a time, each given as a DIB of its own. The
+// pixels are those StretchDIBits copies. False, and nothing written, for any other DIB or
+// rows outside Image.
+bool DecodeDIBBand(const BITMAPINFOHEADER& Header, const RGBQUAD* Colors, const std::uint8_t* Bits, int Top,
+                   QImage& Image);
+
 // Reads one BMP file image from the stream's position, which ends after its pixels.
 // Returns false when the data is no valid bitmap (the stream is then left anywhere).
 bool ReadBMP(TStream& Stream, TDecodedDIB& Result);
@@ -32,6 +44,9 @@ bool ReadBMP(TStream& Stream, TDecodedDIB& Result);
 // Colors as its colour table (each pixel the nearest entry); 24 and 32 have none.
 std::vector<std::uint8_t> EncodeDIB(const QImage& Image, int BitCount,
                                     const std::vector<PALETTEENTRY>& Colors);
+// EncodeDIB's packed DIB written straight into a new global block (GHND), the form the
+// clipboard takes; EOutOfMemory when the block cannot be had.
+THandle EncodeDIBBlock(const QImage& Image, int BitCount, const std::vector<PALETTEENTRY>& Colors);
 // A BMP file image: the file header, then the packed DIB.
 void WriteBMP(TStream& Stream, const QImage& Image, int BitCount, const std::vector<PALETTEENTRY>& Colors);
 

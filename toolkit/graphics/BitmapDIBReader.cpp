@@ -123,6 +123,25 @@ bool DecodeDIB(const std::uint8_t* Data, std::size_t Size, std::size_t PixelOffs
     return true;
 }
 
+QImage NewPicturePixels(int Width, int Height) {
+    if (!PictureSizeFits(Width, Height)) throw EOutOfResources(SOutOfResources);
+    QImage pixels(Width, Height, QImage::Format_RGB32);
+    if (pixels.isNull()) throw EOutOfResources(SOutOfResources);
+    return pixels;
+}
+
+bool DecodeDIBBand(const BITMAPINFOHEADER& Header, const RGBQUAD* Colors, const std::uint8_t* Bits, int Top,
+                   QImage& Image) {
+    TDIBLayout layout;
+    if (Bits == nullptr || !TDIBLayout::Make(Header, {1, 4, 8, 24, 32}, layout)) return false;
+    if (layout.Width != Image.width() || Top < 0 || layout.Height > Image.height() - Top) return false;
+    const auto lookup = ColorLookup(Colors, DIBColorCount(Header));
+    for (int y = 0; y < layout.Height; ++y)
+        DecodeDIBRow(layout.ImageRow(Bits, y), layout.BitCount, lookup.data(), 0, layout.Width,
+                     reinterpret_cast<QRgb*>(Image.scanLine(Top + y)));
+    return true;
+}
+
 bool ReadBMP(TStream& Stream, TDecodedDIB& Result) {
     constexpr std::int64_t fileHeaderSize = sizeof(BITMAPFILEHEADER);
     std::uint8_t fileHeader[fileHeaderSize];

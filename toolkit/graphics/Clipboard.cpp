@@ -178,16 +178,8 @@ THandle TClipboard::GetAsHandle(std::uint16_t Format) {
         owned.Pixels = std::make_unique<QImage>(image.convertToFormat(QImage::Format_RGB32));
         owned.Handle = CreateImageBitmap(owned.Pixels.get(), 32);
     } else {
-        const std::vector<std::uint8_t> dib = EncodeDIB(image, 24, {});
         owned.Global = true;
-        owned.Handle = GlobalAlloc(GHND, dib.size());
-        void* bytes = owned.Handle != 0 ? GlobalLock(owned.Handle) : nullptr;
-        if (bytes == nullptr) {
-            if (owned.Handle != 0) GlobalFree(owned.Handle);
-            throw EOutOfMemory("Out of memory");
-        }
-        std::memcpy(bytes, dib.data(), dib.size());
-        GlobalUnlock(owned.Handle);
+        owned.Handle = EncodeDIBBlock(image, 24, {});
     }
     FImpl->Owned.push_back(std::move(owned));
     return FImpl->Owned.back().Handle;

@@ -1,6 +1,8 @@
 #include "toolkit/graphics/FileMapping.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -77,6 +79,18 @@ bool CloseHandle(THandle Mapping) {
     block->Open = false;
     FreeWhenUnused(block);
     return true;
+}
+
+bool DiscardViewPages(void* View, std::size_t Offset, std::size_t Size) {
+    if (View == nullptr) return false;
+    const TMappingBlock* block = BlockOfView(View);
+    if (block->Views == 0 || Offset > block->Size || Size > block->Size - Offset) return false;
+    // Only pages wholly inside the range go: the bytes around it stay as they are.
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(View) + Offset;
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + Size) / page * page;
+    return first >= end || madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0;
 }
 
 std::size_t FileMappingSize(THandle Mapping) {

@@ -16,6 +16,11 @@ bool UnmapViewOfFile(void* View);
 // Closes a mapping handle; its views stay valid until unmapped. The block is freed once
 // the handle is closed and its last view unmapped.
 bool CloseHandle(THandle Mapping);
+// Gives the system back the memory of the whole pages between View + Offset and
+// View + Offset + Size, whose bytes are not wanted any more: they read as zero until written
+// again. A picture whose rows are copied elsewhere one band at a time gives back each band
+// this way, so the two are never held whole together. False outside the view's mapping.
+bool DiscardViewPages(void* View, std::size_t Offset, std::size_t Size);
 // The size given when the mapping was made (0 for handle 0).
 std::size_t FileMappingSize(THandle Mapping);
 // Number of mappings whose block is still held (tests count leftover storage with it).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/graphics/BitmapDIB.h"
 #include "toolkit/graphics/FileMapping.h"
 #include "toolkit/graphics/GdiDevice.h"
 
@@ -88,10 +89,7 @@ QImage* TDIBSection::Open() {
     // Nested opens share the mirror: decoding again would drop what the outer one drew.
     if (FOpenCount++ > 0) return &FMirror;
     if (FMirror.isNull()) FMirror = QImage(FLayout.Width, FLayout.Height, QImage::Format_RGB32);
-    const auto lookup = ColorLookup(FColors.data(), static_cast<int>(FColors.size()));
-    for (int y = 0; y < FLayout.Height; ++y)
-        DecodeDIBRow(FLayout.ImageRow(FBits, y), FLayout.BitCount, lookup.data(), 0, FLayout.Width,
-                     reinterpret_cast<QRgb*>(FMirror.scanLine(y)));
+    DecodeDIBBand(FHeader, FColors.data(), FBits, 0, FMirror);
     return &FMirror;
 }
 

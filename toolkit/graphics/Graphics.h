@@ -278,9 +278,11 @@ public:
     QImage& Image();
     const QImage& Image() const;
 
-private:
-    // Takes decoded pixels in the given format, with their colour table when indexed.
+    // Takes decoded pixels as its own, standing for Format, with their colour table as its
+    // palette when Format is indexed.
     void Install(TDecodedDIB& Picture, TPixelFormat Format);
+
+private:
     void ReplacePalette(HPALETTE Value); // without a change notification
     // Everything of Source but its pixels, as Assign takes it.
     void TakeSettings(TBitmap& Source);
